@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/deal.h"
+
+#include "game/picture_supply.h"
+#include "game/random_source.h"
+#include "journal/journal.h"
+#include "platform/exact.h"
+
+#include <algorithm>
+
+RankPlacement placementForRank(int rank, int objectCount, const DealGeometry &geometry)
+{
+    const int maxW = exact::truncMul(geometry.imageBox.width(), geometry.ScaleX);
+    const int maxH = exact::truncMul(geometry.imageBox.height(), geometry.ScaleY);
+    RankPlacement placement;
+    placement.height = maxH - (maxH * (objectCount - rank)) / objectCount;
+    placement.width = maxW - (maxW * (objectCount - rank)) / objectCount;
+    placement.top = geometry.box.height() - exact::truncDiv(placement.height + 2, geometry.ScaleY);
+    return placement;
+}
+
+int Aleatoire0_3(Board &board, RandomSource &random)
+{
+    const int n = board.objectCount();
+    if (board.edition().seedBeforeEveryDraw) {
+        random.seedFromClock();
+    }
+    int r = random.draw(n);
+    // Every deal draws N times from N ranks, so a free one always remains.
+    while (board.RankTaken.at(r)) {
+        r = r >= n - 1 ? 0 : r + 1;
+    }
+    board.RankTaken[r] = true;
+    return r;
+}
+
+void dealGame(
+    Board &board, Journal &journal, PictureSupply &supply, RandomSource &random, const DealGeometry &geometry)
+{
+    journal.AddEvent(JournalEvent::NewGame);
+    board.HelpLevel = 0;
+    std::ranges::fill(board.targetBoxColours, BoxColour::Grey);
+    if (!board.edition().seedBeforeEveryDraw) {
+        random.seedFromClock();
+    }
+    std::fill(board.RankTaken.begin(), board.RankTaken.end(), false);
+
+    const QImage picture = supply.LoadCurrent();
+    board.currentPicture = picture;
+    supply.Advance();
+    supply.SkipNonBitmap();
+
+    const int n = board.objectCount();
+    for (int k = 0; k < n; ++k) {
+        Slot &slot = board.slot({ Row::Source, k });
+        const int rank = Aleatoire0_3(board, random) + 1;
+        const RankPlacement placement = placementForRank(rank, n, geometry);
+        slot.height = placement.height;
+        slot.width = placement.width;
+        slot.SlotRank = rank;
+        slot.top = placement.top;
+        slot.picture = ScaledPicture::forBox(picture, QSize(slot.width, slot.height));
+    }
+    for (int k = 0; k < n; ++k) {
+        Slot &slot = board.slot({ Row::Target, k });
+        slot.picture = {};
+        slot.height = geometry.box.height();
+        slot.width = geometry.box.width();
+        slot.top = 1;
+        slot.SlotRank = 0;
+    }
+}

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/reponse.h"
+
+#include "game/board.h"
+#include "platform/controls.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+PictureBox *facePicture(QWidget *parent, const QString &resource, QPoint position)
+{
+    auto *box = new PictureBox(parent);
+    const QImage face(resource);
+    // Sizes itself to its picture.
+    box->setGeometry(QRect(position, face.isNull() ? QSize(0, 0) : face.size()));
+    box->setPicture(ScaledPicture::forBox(face, face.size()));
+    box->hide();
+    return box;
+}
+} // namespace
+
+TReponse::TReponse(int intervalMs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(QStringLiteral("Réponse"));
+    setFixedSize(318, 270);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
+    setModal(true);
+
+    Commentaire = new Panel(this);
+    Commentaire->setGeometry(3, 3, 313, 265);
+    Commentaire->setColour(Qt::white);
+    bien = facePicture(Commentaire, QStringLiteral(":/art/face_happy.png"), { 57, 35 });
+    bof = facePicture(Commentaire, QStringLiteral(":/art/face_neutral.png"), { 58, 38 });
+    mal = facePicture(Commentaire, QStringLiteral(":/art/face_sad.png"), { 61, 36 });
+
+    Timer1 = new QTimer(this);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(intervalMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+}
+
+void TReponse::setVerdict(int verdict)
+{
+    m_verdict = verdict;
+}
+
+int TReponse::verdict() const
+{
+    return m_verdict;
+}
+
+void TReponse::FormActivate()
+{
+    switch (m_verdict) {
+    case VerdictCorrect:
+        bien->show();
+        bof->hide();
+        mal->hide();
+        break;
+    case VerdictWrong:
+        mal->show();
+        bien->hide();
+        bof->hide();
+        break;
+    case VerdictPartial:
+        bof->show();
+        bien->hide();
+        mal->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void TReponse::Timer1Timer()
+{
+    // Closing a hidden window changes nothing.
+    if (isVisible()) {
+        done(QDialog::Accepted);
+    }
+}
+
+void TReponse::showModalOver(const QWidget *main)
+{
+    if (!m_placed) {
+        const QRect frame = main->frameGeometry();
+        move(std::max(0, frame.left() + (frame.width() - width()) / 2),
+            std::max(0, frame.top() + (frame.height() - height()) / 2));
+        m_placed = true;
+    }
+    exec();
+}
+
+void TReponse::showEvent(QShowEvent *event)
+{
+    // Tied to the showing: with no window manager the window may never become active.
+    FormActivate();
+    QDialog::showEvent(event);
+}
+
+void TReponse::keyPressEvent(QKeyEvent *event)
+{
+    event->accept(); // no key closes the window
+}
+
+void TReponse::closeEvent(QCloseEvent *event)
+{
+    event->ignore(); // only the timer closes the window
+}

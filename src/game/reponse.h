@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class PictureBox;
+class Panel;
+class QTimer;
+
+// The verdict window: a face for the last check, shown modally, closed by the next tick of a timer
+// that runs from creation on and is never restarted, so a face stays between 0 and one interval.
+class TReponse : public QDialog
+{
+public:
+    explicit TReponse(int intervalMs = 3500, QWidget *parent = nullptr);
+
+    // Shows the window modally over `main` until the next tick. Placed at its first showing only.
+    void showModalOver(const QWidget *main);
+    void setVerdict(int verdict);
+    int verdict() const;
+
+    void FormActivate();
+    void Timer1Timer();
+
+    Panel *Commentaire = nullptr;
+    PictureBox *bien = nullptr;
+    PictureBox *bof = nullptr;
+    PictureBox *mal = nullptr;
+    QTimer *Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override { } // Escape and close requests do nothing: only the timer closes it
+
+private:
+    bool m_placed = false;
+    int m_verdict = 0;
+};

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/time_format.h"
+
+#include <QStringList>
+#include <QStringView>
+#include <QTime>
+#include <functional>
+
+// A line of the journal: an event line (time of day, " - ", event text) or a verdict line (four spaces and a
+// word). Plain text, so the journal is a QStringList.
+using JournalLine = QString;
+
+// The exact texts of the journal's events, each written by AddEvent after the time of day.
+namespace JournalEvent {
+inline constexpr QStringView Start = u"Début";
+inline constexpr QStringView NewGame = u"Nouvelle partie";
+inline constexpr QStringView Help = u"Aide";
+inline constexpr QStringView Check = u"Vérification : "; // the trailing space is part of the text
+inline constexpr QStringView FinalCheck = u"Vérification finale automatique";
+inline constexpr QStringView End = u"Fin";
+} // namespace JournalEvent
+
+// The verdict lines, written verbatim by AddLine right after a check's event line.
+namespace VerdictLine {
+inline constexpr QStringView Correct = u"    correct";
+inline constexpr QStringView CorrectIncomplete = u"    correct incomplet";
+inline constexpr QStringView Incorrect = u"    incorrect";
+inline constexpr QStringView Empty = u"    vide";
+} // namespace VerdictLine
+
+// What the player did, as text lines in order, kept in memory until the profile file is saved.
+class Journal
+{
+public:
+    using Clock = std::function<QTime()>;
+
+    // The local time of day, in the process's regional long time format.
+    Journal();
+    // Tests fix the clock and the format.
+    Journal(Clock clock, TimeFormat timeFormat);
+
+    // Appends "time - text", the time of day in the regional long time format.
+    void AddEvent(QStringView text);
+    // Appends text unchanged (a verdict line).
+    void AddLine(QStringView text);
+    void ClearJournal();
+
+    // Every line, oldest first.
+    const QList<JournalLine> &lines() const { return m_lines; }
+
+    const TimeFormat &timeFormat() const { return m_timeFormat; }
+    void setTimeFormat(TimeFormat timeFormat);
+    // Reads the regional time format again: at start-up, and when the application is told the locale changed.
+    void reloadRegionalSettings();
+
+private:
+    Clock m_clock;
+    TimeFormat m_timeFormat;
+    QList<JournalLine> m_lines;
+};

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// What an entry of a folder is, after following symbolic links.
+enum class EntryKind {
+    Missing, // gone, a broken or looping link, or out of reach
+    RegularFile,
+    Folder,
+    Other, // named pipe, device, socket
+};
+
+// The kind of the entry at `path`, asked of the file system now (never opens it).
+EntryKind entryKind(const QString &path);
+
+struct DirectoryEntry
+{
+    QString name;
+    EntryKind kind = EntryKind::Missing;
+};
+
+// The entries of a folder as they were when the snapshot was taken.
+struct DirectorySnapshot
+{
+    enum class Status { Listed, Missing, NotAFolder, Unreadable };
+    Status status = Status::Missing;
+    QList<DirectoryEntry> entries; // every entry but "." and "..", hidden ones included, in listing order
+};
+
+// Lists `folder` now, in listing order (see listsBefore), each entry with its kind.
+DirectorySnapshot takeSnapshot(const QString &folder);
+
+// The listing order: a Windows file system lists a folder by name with letters compared in upper case;
+// names equal but for case come in byte order ("A.bmp" before "a.bmp").
+bool listsBefore(const QString &a, const QString &b);

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/guard.h"
+
+#include "platform/failure.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+ErrorReporter &currentReporter()
+{
+    static ErrorReporter reporter;
+    return reporter;
+}
+} // namespace
+
+ErrorReporter setErrorReporter(ErrorReporter reporter)
+{
+    return std::exchange(currentReporter(), std::move(reporter));
+}
+
+void showStandardErrorBox(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
+        QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+}
+
+static void report(const QString &message)
+{
+    if (currentReporter()) {
+        currentReporter()(message);
+    } else {
+        showStandardErrorBox(message);
+    }
+}
+
+void guarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const Failure &failure) {
+        report(failure.message());
+    } catch (const std::bad_alloc &) {
+        report(QStringLiteral("Mémoire insuffisante."));
+    } catch (const std::exception &error) {
+        report(QString::fromLocal8Bit(error.what()));
+    }
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/scaled_picture.h"
+
+#include "platform/proportional.h"
+
+ScaledPicture ScaledPicture::forBox(const QImage &picture, QSize box)
+{
+    ScaledPicture scaled;
+    scaled.m_picture = picture;
+    scaled.m_box = box;
+    const QSize drawn = proportionalSize(picture.size(), box);
+    if (!picture.isNull() && !drawn.isEmpty()) {
+        scaled.m_rendering = drawn == picture.size()
+            ? picture
+            : picture.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return scaled;
+}

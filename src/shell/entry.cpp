@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/entry.h"
+
+#include "game/reponse.h"
+#include "shell/form1.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QStyleFactory>
+
+int runProgram(int argc, char **argv, const Edition &edition)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setApplicationName(edition.title);
+    QApplication::setApplicationDisplayName(edition.title);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    FormOptions options;
+    options.edition = edition;
+    options.screenSize = screen.size();
+    TForm1 Form1(std::move(options));
+    TReponse Reponse;
+    Form1.setReponse(&Reponse);
+    Form1.showOnScreen(screen);
+    return app.exec();
+}

@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/picture_supply.h"
+#include "platform/failure.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A picture that carries its own file name in its pixels, so a test sees which file was read.
+void writePicture(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QImage image(int(name.size()), 1, QImage::Format_RGB888);
+    for (int i = 0; i < name.size(); ++i) {
+        image.setPixel(i, 0, qRgb(name.at(i).unicode() & 0xff, name.at(i).unicode() >> 8, 0));
+    }
+    QVERIFY(image.save(path, "BMP"));
+}
+
+QString nameIn(const QImage &picture)
+{
+    QString name;
+    for (int i = 0; i < picture.width(); ++i) {
+        const QRgb pixel = picture.pixel(i, 0);
+        name.append(QChar(char16_t(qRed(pixel) | qGreen(pixel) << 8)));
+    }
+    return name;
+}
+
+void writeText(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture\n");
+}
+
+// Makes one folder entry from its description:
+// "x.bmp" a picture (any other name: a text file), "x.bmp/" a folder, "x.bmp#" a truncated picture,
+// "x.bmp|" a named pipe, "x.bmp@target" a symbolic link (a target "../t.bmp" is a picture made beside).
+void makeEntry(const QDir &folder, const QString &description)
+{
+    const QString name = description.section(QRegularExpression(QStringLiteral("[/#|@]")), 0, 0);
+    const QString path = folder.filePath(name);
+    const QChar mark = description.size() > name.size() ? description.at(name.size()) : QChar();
+    if (mark == QLatin1Char('/')) {
+        QVERIFY(folder.mkdir(name));
+    } else if (mark == QLatin1Char('#')) {
+        writePicture(path);
+        QFile file(path);
+        QVERIFY(file.resize(file.size() - 2));
+#ifdef Q_OS_UNIX
+    } else if (mark == QLatin1Char('|')) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (mark == QLatin1Char('@')) {
+        const QString target = description.mid(name.size() + 1);
+        if (target.startsWith(QLatin1String("../")) && target.endsWith(QLatin1String(".bmp"))) {
+            writePicture(folder.filePath(target));
+        }
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
+#endif
+    } else if (name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+        writePicture(path);
+    } else {
+        writeText(path);
+    }
+}
+
+class Fixture
+{
+public:
+    Fixture()
+        : m_folder(m_dir.filePath(QStringLiteral("images")))
+        , supply(m_folder.path())
+    { }
+    void make(const QStringList &entries)
+    {
+        QVERIFY(m_folder.mkpath(QStringLiteral(".")));
+        for (const QString &entry : entries) {
+            makeEntry(m_folder, entry);
+        }
+    }
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+    const QDir &folder() const { return m_folder; }
+
+    // One deal's use of the supply. Gives the name read from the picture shown, or "!" followed by the
+    // entry that was current when the load failed, after checking that the message names it.
+    QString deal()
+    {
+        const QString current = supply.currentName();
+        try {
+            const QImage picture = supply.LoadCurrent();
+            supply.Advance();
+            supply.SkipNonBitmap();
+            return nameIn(picture);
+        } catch (const Failure &failure) {
+            lastMessage = failure.message();
+            const QString named = current.isEmpty() ? QStringLiteral("Aucune image à afficher") : current;
+            if (!lastMessage.contains(named)) {
+                return QStringLiteral("! (message without %1: %2)").arg(named, lastMessage);
+            }
+            return QLatin1Char('!') + current;
+        }
+    }
+    QStringList deals(int count)
+    {
+        QStringList shown;
+        for (int i = 0; i < count; ++i) {
+            shown << deal();
+        }
+        return shown;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QDir m_folder;
+
+public:
+    PictureSupply supply;
+    QString lastMessage;
+};
+
+} // namespace
+
+class PictureSupplyTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sequence_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a, b, c wrap around") << QStringList { "c.bmp", "a.bmp", "b.BMP" }
+                                             << QStringList { "a.bmp", "b.BMP", "c.bmp", "a.bmp", "b.BMP" };
+        QTest::newRow("a text file stepped over") << QStringList { "a.bmp", "notes.txt", "b.bmp" }
+                                                  << QStringList { "a.bmp", "b.bmp", "a.bmp", "b.bmp" };
+        QTest::newRow("non-bitmaps in a row, first and last") << QStringList { "0.txt", "a.bmp", "Thumbs.db",
+            "desktop.ini", "x.txt", "b.bmp", "z.txt" } << QStringList { "a.bmp", "b.bmp", "a.bmp", "b.bmp" };
+        QTest::newRow("a folder named x.bmp")
+            << QStringList { "a.bmp", "x.bmp/", "b.bmp" } << QStringList { "a.bmp", "b.bmp", "a.bmp" };
+        QTest::newRow("a single picture")
+            << QStringList { "a.bmp" } << QStringList { "a.bmp", "a.bmp", "a.bmp" };
+        QTest::newRow("c.Bmp offered")
+            << QStringList { "a.bmp", "c.Bmp" } << QStringList { "a.bmp", "c.Bmp", "a.bmp" };
+        QTest::newRow("only the last extension counts")
+            << QStringList { "bmp", "a.bmpx", "b.bmp.txt", "c.BmP" } << QStringList { "c.BmP", "c.BmP" };
+        QTest::newRow("case ignored, then byte order") << QStringList { "b.bmp", "B.bmp", "a.bmp",
+            "A.bmp" } << QStringList { "A.bmp", "a.bmp", "B.bmp", "b.bmp", "A.bmp" };
+        QTest::newRow("letters compared in upper case") << QStringList { "_b.bmp", "a.bmp", "Z.bmp",
+            "0.bmp" } << QStringList { "0.bmp", "a.bmp", "Z.bmp", "_b.bmp", "0.bmp" };
+        QTest::newRow("a hidden picture offered")
+            << QStringList { "a.bmp", ".h.bmp" } << QStringList { ".h.bmp", "a.bmp", ".h.bmp" };
+        QTest::newRow("a broken picture is passed")
+            << QStringList { "a.bmp#", "b.bmp" } << QStringList { "!a.bmp", "b.bmp", "!a.bmp", "b.bmp" };
+        QTest::newRow("the only picture broken")
+            << QStringList { "a.bmp#" } << QStringList { "!a.bmp", "!a.bmp" };
+        QTest::newRow("no bitmap file") << QStringList { "notes.txt", "x.bmp/" } << QStringList { "!", "!" };
+#ifdef Q_OS_UNIX
+        QTest::newRow("a named pipe p.bmp")
+            << QStringList { "a.bmp", "p.bmp|", "b.bmp" } << QStringList { "a.bmp", "b.bmp", "a.bmp" };
+        QTest::newRow("looping, broken and folder links") << QStringList { "a.bmp", "l.bmp@l.bmp",
+            "d.bmp@gone.bmp", "f.bmp@.", "z.bmp" } << QStringList { "a.bmp", "z.bmp", "a.bmp" };
+        QTest::newRow("a link to a picture")
+            << QStringList { "a.bmp", "s.bmp@../t.bmp" } << QStringList { "a.bmp", "t.bmp", "a.bmp" };
+#endif
+    }
+    void sequence()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, shown);
+        Fixture fixture;
+        fixture.make(entries);
+        fixture.supply.OpenListing();
+        QCOMPARE(fixture.deals(int(shown.size())), shown);
+    }
+
+    // Every deal without a picture says so and looks again, so a picture added later is found.
+    void noPicture_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no folder") << "none"
+                                   << "est introuvable";
+        QTest::newRow("an empty folder") << "empty"
+                                         << "ne contient aucun fichier BMP";
+        QTest::newRow("no bitmap file") << "text"
+                                        << "ne contient aucun fichier BMP";
+        QTest::newRow("a file in its place") << "file"
+                                             << "n'est pas un dossier";
+    }
+    void noPicture()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, reason);
+        Fixture fixture;
+        const QString folder = fixture.folder().path();
+        if (setting == QLatin1String("file")) {
+            writeText(folder);
+        } else if (setting != QLatin1String("none")) {
+            fixture.make(setting == QLatin1String("text") ? QStringList { "notes.txt" } : QStringList {});
+        }
+        fixture.supply.OpenListing();
+        QCOMPARE(fixture.deals(2), (QStringList { "!", "!" }));
+        QVERIFY2(fixture.lastMessage.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(folder))),
+            qPrintable(fixture.lastMessage));
+        QVERIFY2(fixture.lastMessage.contains(reason), qPrintable(fixture.lastMessage));
+
+        QFile::remove(folder);
+        fixture.make({ "a.bmp" });
+        QCOMPARE(fixture.deals(2), (QStringList { "a.bmp", "a.bmp" }));
+    }
+
+    // Messages name the folder as the user knows it, relative to the working directory.
+    void namesTheFolderAsGiven()
+    {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+        PictureSupply supply;
+        supply.OpenListing();
+        try {
+            supply.LoadCurrent();
+            QFAIL("loaded a picture from a missing folder");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(),
+                QStringLiteral("Aucune image à afficher : le dossier « images » est "
+                               "introuvable (%1).")
+                    .arg(QDir::toNativeSeparators(QDir::current().filePath(QStringLiteral("images")))));
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("images")));
+        QFile text(QStringLiteral("images/a.bmp"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("text");
+        text.close();
+        try {
+            supply.LoadCurrent();
+            QFAIL("loaded a text file");
+        } catch (const Failure &failure) {
+            const QString shown = QDir::toNativeSeparators(QStringLiteral("images/a.bmp"));
+            QVERIFY2(failure.message().startsWith(
+                         QStringLiteral("Impossible d'afficher l'image « %1 » : ").arg(shown)),
+                qPrintable(failure.message()));
+        }
+    }
+
+    void picturesAddedShowAtTheWrap()
+    {
+        Fixture fixture;
+        fixture.make({ "a.bmp", "c.bmp" });
+        fixture.supply.OpenListing();
+        QCOMPARE(fixture.deal(), QStringLiteral("a.bmp"));
+        writePicture(fixture.path(QStringLiteral("b.bmp")));
+        QCOMPARE(fixture.deals(4), (QStringList { "c.bmp", "a.bmp", "b.bmp", "c.bmp" }));
+    }
+
+    // b.bmp changes after a is shown, before its own load: its load fails, naming it, and the next deal
+    // goes on with c.
+    void changedBeforeLoad_data()
+    {
+        changes();
+    }
+    void changedBeforeLoad()
+    {
+        Fixture fixture;
+        fixture.make({ "a.bmp", "b.bmp", "c.bmp" });
+        fixture.supply.OpenListing();
+        QCOMPARE(fixture.deal(), QStringLiteral("a.bmp"));
+        QFETCH(QString, change);
+        QVERIFY(QFile::remove(fixture.path(QStringLiteral("b.bmp"))));
+        if (!change.isEmpty()) {
+            makeEntry(fixture.folder(), change);
+        }
+        QCOMPARE(fixture.deals(4), (QStringList { "!b.bmp", "c.bmp", "a.bmp", "c.bmp" }));
+    }
+
+    // b.bmp changes between the advance onto it and the step over non-bitmaps: it is stepped over silently.
+    void changedBeforeStepOver_data()
+    {
+        changes();
+    }
+    void changedBeforeStepOver()
+    {
+        Fixture fixture;
+        fixture.make({ "a.bmp", "b.bmp", "c.bmp" });
+        fixture.supply.OpenListing();
+        QCOMPARE(nameIn(fixture.supply.LoadCurrent()), QStringLiteral("a.bmp"));
+        fixture.supply.Advance();
+        QCOMPARE(fixture.supply.currentName(), QStringLiteral("b.bmp"));
+        QFETCH(QString, change);
+        QVERIFY(QFile::remove(fixture.path(QStringLiteral("b.bmp"))));
+        if (!change.isEmpty()) {
+            makeEntry(fixture.folder(), change);
+        }
+        fixture.supply.SkipNonBitmap();
+        QCOMPARE(fixture.deals(3), (QStringList { "c.bmp", "a.bmp", "c.bmp" }));
+    }
+
+    // The last picture goes: the next deal names it, the one after finds no picture, then one comes back.
+    void folderEmptiedAfterListing()
+    {
+        Fixture fixture;
+        fixture.make({ "a.bmp" });
+        fixture.supply.OpenListing();
+        QVERIFY(QFile::remove(fixture.path(QStringLiteral("a.bmp"))));
+        QCOMPARE(fixture.deals(2), (QStringList { "!a.bmp", "!" }));
+        QVERIFY2(fixture.lastMessage.contains(QStringLiteral("ne contient aucun fichier BMP")),
+            qPrintable(fixture.lastMessage));
+        fixture.make({ "b.bmp" });
+        QCOMPARE(fixture.deal(), QStringLiteral("b.bmp"));
+    }
+
+private:
+    static void changes()
+    {
+        QTest::addColumn<QString>("change"); // what takes b.bmp's place, in makeEntry's terms
+        QTest::newRow("removed") << "";
+        QTest::newRow("a folder") << "b.bmp/";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a named pipe") << "b.bmp|";
+        QTest::newRow("a broken link") << "b.bmp@gone.bmp";
+#endif
+    }
+};
+
+REGISTER_TEST(PictureSupplyTest);
+
+#include "test_picture_supply.moc"

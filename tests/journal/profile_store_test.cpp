@@ -1,0 +1,468 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal.h"
+#include "journal/profile_store.h"
+#include "platform/failure.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <deque>
+#include <set>
+
+#if defined(Q_OS_UNIX)
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString profileFolder = QStringLiteral("personnalisation/profil");
+
+using Numbers = QList<int>;
+
+Numbers range(int first, int last)
+{
+    Numbers numbers;
+    for (int n = first; n <= last; ++n) {
+        numbers.append(n);
+    }
+    return numbers;
+}
+
+QByteArray oldContent(int n)
+{
+    return "ancien profil " + QByteArray::number(n) + "\r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every entry under folder, hidden ones too, so a temporary file left behind shows.
+std::set<QString> entriesUnder(const QString &folder)
+{
+    std::set<QString> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        entries.insert(QDir(folder).relativeFilePath(it.next()));
+    }
+    return entries;
+}
+
+QString expectedMessage(const QString &absolutePath, const QString &reason)
+{
+    return QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
+        .arg(QDir::toNativeSeparators(absolutePath), reason);
+}
+
+// The real file system, except that the listed files cannot be deleted (as with a read-only attribute).
+class UndeletableFiles final : public FileSystem
+{
+public:
+    explicit UndeletableFiles(QStringList paths)
+        : m_paths(std::move(paths))
+    { }
+    bool isFile(const QString &path) const override { return m_real->isFile(path); }
+    bool remove(const QString &path) override { return !m_paths.contains(path) && m_real->remove(path); }
+    std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
+    {
+        return m_real->writeAtomically(path, bytes);
+    }
+
+private:
+    QStringList m_paths;
+    std::shared_ptr<FileSystem> m_real = FileSystem::real();
+};
+
+// The real file system, except that every write stops short with the given error (a full disk).
+class FailingWrites final : public FileSystem
+{
+public:
+    explicit FailingWrites(FileError error)
+        : m_error(std::move(error))
+    { }
+    bool isFile(const QString &path) const override { return m_real->isFile(path); }
+    bool remove(const QString &path) override { return m_real->remove(path); }
+    std::optional<FileError> writeAtomically(const QString &, const QByteArray &) override { return m_error; }
+
+private:
+    FileError m_error;
+    std::shared_ptr<FileSystem> m_real = FileSystem::real();
+};
+
+class CurrentDirectory
+{
+public:
+    explicit CurrentDirectory(const QString &path)
+        : m_saved(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~CurrentDirectory() { QDir::setCurrent(m_saved); }
+
+private:
+    QString m_saved;
+};
+
+// The journal of the example profile file, with its times.
+QStringList exampleJournal()
+{
+    std::deque<QTime> times { QTime(9, 0, 1), QTime(9, 0, 30), QTime(9, 0, 41), QTime(9, 1, 10),
+        QTime(9, 1, 13), QTime(9, 2, 5), QTime(9, 2, 5), QTime(9, 2, 7) };
+    Journal journal(
+        [&times] {
+            const QTime time = times.front();
+            times.pop_front();
+            return time;
+        },
+        TimeFormat(QStringLiteral("%T"), QString(), QString()));
+    journal.AddEvent(JournalEvent::Start);
+    journal.AddEvent(JournalEvent::Help);
+    journal.AddEvent(JournalEvent::Check);
+    journal.AddLine(VerdictLine::Incorrect);
+    journal.AddEvent(JournalEvent::Check);
+    journal.AddLine(VerdictLine::Correct);
+    journal.AddEvent(JournalEvent::NewGame);
+    journal.AddEvent(JournalEvent::FinalCheck);
+    journal.AddEvent(JournalEvent::Check);
+    journal.AddLine(VerdictLine::Empty);
+    journal.AddEvent(JournalEvent::End);
+    return journal.lines();
+}
+
+// Its bytes on disk: Windows-1252 ("é" is 0xE9), CR LF after every line.
+const QByteArray exampleBytes = "09:00:01 - D\xE9"
+                                "but\r\n"
+                                "09:00:30 - Aide\r\n"
+                                "09:00:41 - V\xE9"
+                                "rification : \r\n"
+                                "    incorrect\r\n"
+                                "09:01:10 - V\xE9"
+                                "rification : \r\n"
+                                "    correct\r\n"
+                                "09:01:13 - Nouvelle partie\r\n"
+                                "09:02:05 - V\xE9"
+                                "rification finale automatique\r\n"
+                                "09:02:05 - V\xE9"
+                                "rification : \r\n"
+                                "    vide\r\n"
+                                "09:02:07 - Fin\r\n";
+
+#if defined(Q_OS_UNIX)
+// Lowers this process's file size limit and ignores SIGXFSZ, so a write past the limit fails with EFBIG: a
+// real failure that holds for root too. Both are put back at the end of the scope. Nothing may print to a
+// file meanwhile (the test's own log could be one).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (getrlimit(RLIMIT_FSIZE, &m_savedLimit) != 0) {
+            return;
+        }
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        if (sigaction(SIGXFSZ, &ignore, &m_savedAction) != 0) {
+            return;
+        }
+        m_restore = true;
+        rlimit limit = m_savedLimit;
+        limit.rlim_cur = bytes;
+        m_active = (m_savedLimit.rlim_max == RLIM_INFINITY || m_savedLimit.rlim_max >= bytes)
+            && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_restore) {
+            setrlimit(RLIMIT_FSIZE, &m_savedLimit);
+            sigaction(SIGXFSZ, &m_savedAction, nullptr);
+        }
+    }
+    bool active() const { return m_active; }
+
+    // Whether writing past the limit really fails with EFBIG here.
+    static bool failsPastLimit(const QString &probePath, rlim_t bytes)
+    {
+        const int fd = ::open(QFile::encodeName(probePath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        const QByteArray data(int(bytes) * 2, 'x');
+        const ssize_t first = ::write(fd, data.constData(), data.size());
+        const ssize_t second = ::write(fd, data.constData(), data.size());
+        const bool efbig = first == ssize_t(bytes) && second == -1 && errno == EFBIG;
+        ::close(fd);
+        ::unlink(QFile::encodeName(probePath).constData());
+        return efbig;
+    }
+
+private:
+    rlimit m_savedLimit = {};
+    struct sigaction m_savedAction = {};
+    bool m_restore = false;
+    bool m_active = false;
+};
+#endif
+
+} // namespace
+
+class ProfileStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profilePath()
+    {
+        QCOMPARE(
+            ProfileStore().profilePath(7), QStringLiteral("personnalisation/profil/kolVUS-profil-7.txt"));
+        QCOMPARE(ProfileStore(QStringLiteral("/base")).profilePath(100),
+            QStringLiteral("/base/personnalisation/profil/kolVUS-profil-100.txt"));
+    }
+
+    void chooseProfileNumber_data()
+    {
+        QTest::addColumn<QList<int>>("files");
+        QTest::addColumn<QList<int>>("folders");
+        QTest::addColumn<QList<int>>("undeletable");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QList<int>>("deleted");
+
+        const Numbers none;
+        QTest::newRow("none") << none << none << none << 1 << none;
+        QTest::newRow("1, 2 and 4") << Numbers { 1, 2, 4 } << none << none << 3 << none;
+        QTest::newRow("1 to 99") << range(1, 99) << none << none << 100 << none;
+        QTest::newRow("1 to 99 and 101") << range(1, 99) + Numbers { 101 } << none << none << 100 << none;
+        QTest::newRow("1 to 100") << range(1, 100) << none << none << 100 << Numbers { 100 };
+        QTest::newRow("100 alone") << Numbers { 100 } << none << none << 1 << none;
+        QTest::newRow("folder named as file 3") << Numbers { 1, 2, 4 } << Numbers { 3 } << none << 3 << none;
+        QTest::newRow("file 100 undeletable") << range(1, 100) << none << Numbers { 100 } << 101 << none;
+        QTest::newRow("file 100 undeletable, 101 taken")
+            << range(1, 101) + Numbers { 103 } << none << Numbers { 100 } << 102 << none;
+    }
+
+    void chooseProfileNumber()
+    {
+        QFETCH(QList<int>, files);
+        QFETCH(QList<int>, folders);
+        QFETCH(QList<int>, undeletable);
+        QFETCH(int, expected);
+        QFETCH(QList<int>, deleted);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        QStringList undeletablePaths;
+        for (int n : undeletable) {
+            undeletablePaths.append(ProfileStore(dir.path()).profilePath(n));
+        }
+        ProfileStore store(dir.path(), std::make_shared<UndeletableFiles>(undeletablePaths));
+        for (int n : files) {
+            writeFile(store.profilePath(n), oldContent(n));
+        }
+        for (int n : folders) {
+            QVERIFY(QDir().mkpath(store.profilePath(n)));
+        }
+
+        QCOMPARE(store.chooseProfileNumber(), expected);
+
+        for (int n : files) {
+            if (deleted.contains(n)) {
+                QVERIFY2(!QFile::exists(store.profilePath(n)), qPrintable(store.profilePath(n)));
+            } else {
+                QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
+            }
+        }
+        for (int n : folders) {
+            QVERIFY(QFileInfo(store.profilePath(n)).isDir());
+        }
+    }
+
+    void encodeJournal_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("no line") << QStringList {} << QByteArray();
+        QTest::newRow("an empty line") << QStringList { QString() } << QByteArray("\r\n");
+        QTest::newRow("accents") << QStringList { "Début", "àçèêëîôù" }
+                                 << QByteArray("D\xE9"
+                                               "but\r\n\xE0\xE7\xE8\xEA\xEB\xEE\xF4\xF9\r\n");
+        // Where Windows-1252 differs from Latin-1.
+        QTest::newRow("euro, oe, quote") << QStringList { "€œ’" } << QByteArray("\x80\x9C\x92\r\n");
+        QTest::newRow("not in Windows-1252")
+            << QStringList { "下午 1:05", "a😀b" } << QByteArray("?? 1:05\r\na?b\r\n");
+    }
+
+    void encodeJournal()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QByteArray, expected);
+
+        QCOMPARE(ProfileStore::encodeJournal(lines), expected);
+    }
+
+    void saveWritesExampleBytes()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        ProfileStore store(dir.path());
+
+        store.save(exampleJournal());
+
+        QCOMPARE(readFile(store.profilePath(1)), exampleBytes);
+        QCOMPARE(entriesUnder(dir.filePath(profileFolder)), std::set<QString> { "kolVUS-profil-1.txt" });
+    }
+
+    void saveRelativeToWorkingDirectory()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        writeFile(dir.filePath(profileFolder + "/kolVUS-profil-1.txt"), oldContent(1));
+        {
+            const CurrentDirectory current(dir.path());
+            ProfileStore().save(exampleJournal());
+        }
+        QCOMPARE(readFile(dir.filePath(profileFolder + "/kolVUS-profil-2.txt")), exampleBytes);
+    }
+
+    // Once 1 to 100 exist, the run's journal replaces file 100 and leaves the others alone.
+    void saveReplacesFile100()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        ProfileStore store(dir.path());
+        for (int n = 1; n <= 100; ++n) {
+            writeFile(store.profilePath(n), oldContent(n));
+        }
+
+        store.save(exampleJournal());
+
+        QCOMPARE(readFile(store.profilePath(100)), exampleBytes);
+        for (int n = 1; n <= 99; ++n) {
+            QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
+        }
+        QCOMPARE(entriesUnder(dir.filePath(profileFolder)).size(), size_t(100));
+    }
+
+    void saveFailure_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("no folder") << "no folder"
+                                   << "Aucun fichier ou dossier de ce type";
+        QTest::newRow("no folder, relative to the working directory")
+            << "relative"
+            << "Aucun fichier ou dossier de ce type";
+        QTest::newRow("a folder bearing the file's name") << "folder"
+                                                          << "est un dossier";
+        QTest::newRow("a write that fails midway") << "midway"
+                                                   << "Aucun espace disponible sur le périphérique";
+        QTest::newRow("an error without a French reason of ours") << "unknown"
+                                                                  << "Something odd";
+    }
+
+    // The program stays open after these, so the message must say which file and why; and nothing may be
+    // left on disk that looks like a profile.
+    void saveFailure()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        std::shared_ptr<FileSystem> fileSystem;
+        if (setup == "folder" || setup == "midway" || setup == "unknown") {
+            QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        }
+        if (setup == "folder") {
+            QVERIFY(QDir(dir.path()).mkpath(profileFolder + "/kolVUS-profil-1.txt"));
+        } else if (setup == "midway") {
+            fileSystem = std::make_shared<FailingWrites>(FileError { ENOSPC, "No space left on device" });
+        } else if (setup == "unknown") {
+            fileSystem = std::make_shared<FailingWrites>(FileError { 0, "Something odd." });
+        }
+        const std::set<QString> before = entriesUnder(dir.path());
+
+        QString message;
+        QString absolutePath;
+        try {
+            if (setup == "relative") {
+                const CurrentDirectory current(dir.path());
+                absolutePath = QDir::current().absoluteFilePath(profileFolder + "/kolVUS-profil-1.txt");
+                ProfileStore(QString(), fileSystem).save(exampleJournal());
+            } else {
+                absolutePath = QDir(dir.path()).absoluteFilePath(profileFolder + "/kolVUS-profil-1.txt");
+                ProfileStore(dir.path(), fileSystem).save(exampleJournal());
+            }
+        } catch (const Failure &failure) {
+            message = failure.message();
+        }
+
+        QCOMPARE(message, expectedMessage(absolutePath, reason));
+        QCOMPARE(entriesUnder(dir.path()), before);
+    }
+
+    // A real write failure on a real disk, for root as well: the process's file size limit.
+    void saveFailureAtFileSizeLimit()
+    {
+#if defined(Q_OS_UNIX)
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        ProfileStore store(dir.path());
+        writeFile(store.profilePath(1), oldContent(1));
+        const std::set<QString> before = entriesUnder(dir.path());
+        const rlim_t limit = 64;
+        QVERIFY(exampleBytes.size() > qsizetype(limit));
+
+        bool limited = false;
+        QString message;
+        {
+            const FileSizeLimit sizeLimit(limit);
+            limited = sizeLimit.active() && FileSizeLimit::failsPastLimit(dir.filePath("probe"), limit);
+            if (limited) {
+                try {
+                    store.save(exampleJournal());
+                } catch (const Failure &failure) {
+                    message = failure.message();
+                }
+            }
+        }
+        if (!limited) {
+            QSKIP("A file size limit cannot be set, or does not stop writes, here.");
+        }
+
+        QCOMPARE(message,
+            expectedMessage(QDir(dir.path()).absoluteFilePath(profileFolder + "/kolVUS-profil-2.txt"),
+                "Fichier trop gros"));
+        QCOMPARE(entriesUnder(dir.path()), before);
+        QCOMPARE(readFile(store.profilePath(1)), oldContent(1));
+#else
+        QSKIP("Needs a POSIX file size limit.");
+#endif
+    }
+};
+
+REGISTER_TEST(ProfileStoreTest);
+#include "profile_store_test.moc"

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/bitmap_file.h"
+#include "platform/failure.h"
+#include "registry.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QRgb Corner = qRgb(200, 10, 10);
+const QRgb Ground = qRgb(10, 20, 30);
+
+QByteArray encoded(const QImage &image, const char *format = "BMP")
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return buffer.data();
+}
+
+// 7 × 3 (rows padded to 4 bytes), the top-left pixel apart from the rest.
+QImage sample()
+{
+    QImage image(7, 3, QImage::Format_RGB888);
+    image.fill(Ground);
+    image.setPixel(0, 0, Corner);
+    return image;
+}
+
+QByteArray patched(QByteArray bytes, int at, quint32 value)
+{
+    qToLittleEndian<quint32>(value, bytes.data() + at);
+    return bytes;
+}
+
+QByteArray patched16(QByteArray bytes, int at, quint16 value)
+{
+    qToLittleEndian<quint16>(value, bytes.data() + at);
+    return bytes;
+}
+
+// A bare 24-bit header that claims width × height, with no pixel data after it.
+QByteArray headerOnly(qint32 width, qint32 height)
+{
+    QByteArray bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    bytes = patched(bytes, 10, 54);
+    bytes = patched(bytes, 14, 40);
+    bytes = patched(bytes, 18, quint32(width));
+    bytes = patched(bytes, 22, quint32(height));
+    bytes = patched16(bytes, 26, 1);
+    return patched16(bytes, 28, 24);
+}
+
+// A 2 × 2 run-length coded 8-bit bitmap: bottom row colour 0 (Ground), top row colour 1 (Corner).
+QByteArray rle8()
+{
+    QByteArray bytes = headerOnly(2, 2);
+    bytes = patched16(bytes, 28, 8);
+    bytes = patched(bytes, 30, 1); // BI_RLE8
+    bytes = patched(bytes, 46, 2); // colours used
+    bytes.append(QByteArray::fromHex("1e140a00"
+                                     "0a0ac800")); // palette, blue green red 0
+    bytes = patched(bytes, 10, quint32(bytes.size()));
+    bytes.append(QByteArray::fromHex("02000000"
+                                     "02010000"
+                                     "0001")); // runs, end of line, end of bitmap
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content, qint64 sparseSize = 0)
+{
+    const QString path = dir.filePath(QStringLiteral("pic.bmp"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        qFatal("cannot write the test file");
+    }
+    if (sparseSize > 0) {
+        file.resize(sparseSize); // a hole: the file is long without taking the space
+    }
+    return path;
+}
+
+QString failureOf(const QString &path)
+{
+    try {
+        loadBitmap(path);
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class BitmapFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void extension_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bitmap");
+        QTest::newRow("lower") << "a.bmp" << true;
+        QTest::newRow("upper") << "A.BMP" << true;
+        QTest::newRow("mixed") << "c.Bmp" << true;
+        QTest::newRow("two dots") << "photo.tar.bmp" << true;
+        QTest::newRow("only an extension") << ".bmp" << true;
+        QTest::newRow("bmp earlier") << "a.bmp.txt" << false;
+        QTest::newRow("longer extension") << "a.bmpx" << false;
+        QTest::newRow("no dot") << "bmp" << false;
+        QTest::newRow("trailing dot") << "a.bmp." << false;
+    }
+    void extension()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bitmap);
+        QCOMPARE(hasBitmapExtension(name), bitmap);
+    }
+
+    // Files named .bmp whose content Qt's reader would show wrongly or not at all.
+    void content_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("sparseSize");
+        QTest::addColumn<QString>("reason"); // empty: the file loads
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRgb>("topLeft");
+
+        const QByteArray good = encoded(sample());
+        QImage indexed(9, 2, QImage::Format_Indexed8);
+        indexed.setColorCount(256);
+        for (int i = 0; i < 256; ++i) {
+            indexed.setColor(i, qRgb(i, 255 - i, 0));
+        }
+        indexed.fill(7);
+        QImage mono(9, 2, QImage::Format_Mono);
+        mono.setColor(0, Ground);
+        mono.setColor(1, Corner);
+        mono.fill(1);
+        QImage png(4, 4, QImage::Format_RGB888);
+        png.fill(Ground);
+
+        QTest::newRow("24-bit") << good << 0LL << "" << QSize(7, 3) << Corner;
+        QTest::newRow("24-bit top-down")
+            << patched(good, 22, quint32(-3)) << 0LL << "" << QSize(7, 3) << Ground;
+        QTest::newRow("8-bit palette") << encoded(indexed) << 0LL << "" << QSize(9, 2) << qRgb(7, 248, 0);
+        QTest::newRow("1-bit") << encoded(mono) << 0LL << "" << QSize(9, 2) << Corner;
+        QTest::newRow("run-length coded") << rle8() << 0LL << "" << QSize(2, 2) << Corner;
+
+        QTest::newRow("zero bytes") << QByteArray() << 0LL << "vide" << QSize() << QRgb();
+        QTest::newRow("half a header") << good.left(20) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("truncated rows") << good.chopped(5) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("top-down, truncated rows")
+            << patched(good, 22, quint32(-3)).chopped(5) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("header lies about the height")
+            << patched(good, 22, 30) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("pixel data past the end")
+            << patched(good, 10, 1000000) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("run-length data past the end")
+            << patched(rle8(), 10, quint32(rle8().size())) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("pixel data inside the header")
+            << patched(good, 10, 20) << 0LL << "en-tête" << QSize() << QRgb();
+        QTest::newRow("zero width") << patched(good, 18, 0) << 0LL << "en-tête" << QSize() << QRgb();
+        QTest::newRow("unknown header size")
+            << patched(good, 14, 20) << 0LL << "en-tête" << QSize() << QRgb();
+        QTest::newRow("7 bits a pixel") << patched16(good, 28, 7) << 0LL << "en-tête" << QSize() << QRgb();
+        QTest::newRow("JPEG inside") << patched(good, 30, 4) << 0LL << "compression" << QSize() << QRgb();
+        QTest::newRow("huge claim, small file")
+            << headerOnly(30000, 30000) << 0LL << "trop grande" << QSize() << QRgb();
+        // 7000 × 5000 needs 140 MB once decoded, beyond Qt's 128 MB; the file itself is whole.
+        QTest::newRow("beyond the allocation limit")
+            << headerOnly(7000, 5000) << 54LL + 21000LL * 5000 << "trop grande" << QSize() << QRgb();
+        QTest::newRow("PNG named .bmp")
+            << encoded(png, "PNG") << 0LL << "pas un fichier BMP" << QSize() << QRgb();
+        QTest::newRow("text named .bmp")
+            << QByteArray("hello\n") << 0LL << "pas un fichier BMP" << QSize() << QRgb();
+        QTest::newRow("one byte") << QByteArray("x") << 0LL << "pas un fichier BMP" << QSize() << QRgb();
+    }
+    void content()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, sparseSize);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, content, sparseSize);
+        if (reason.isEmpty()) {
+            const QImage image = loadBitmap(path);
+            QTEST(image.size(), "size");
+            QTEST(image.pixel(0, 0), "topLeft");
+            return;
+        }
+        const QString message = failureOf(path);
+        QVERIFY2(message.startsWith(QStringLiteral("Impossible d'afficher l'image « ")), qPrintable(message));
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    // Entries that are no regular file, refused without being read (a pipe would block a reader).
+    void notAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing"
+                                 << "introuvable";
+        QTest::newRow("folder") << "folder"
+                                << "dossier";
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe") << "pipe"
+                                    << "pas un fichier ordinaire";
+        QTest::newRow("looping link") << "loop"
+                                      << "introuvable";
+        QTest::newRow("broken link") << "broken"
+                                     << "introuvable";
+#endif
+    }
+    void notAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.bmp"));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        }
+#ifdef Q_OS_UNIX
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QLatin1String("loop")) {
+            QCOMPARE(::symlink("x.bmp", native.constData()), 0);
+        } else if (kind == QLatin1String("broken")) {
+            QCOMPARE(::symlink("gone.bmp", native.constData()), 0);
+        }
+#endif
+        QVERIFY(!isBitmapFile(path));
+        const QString message = failureOf(path);
+        QVERIFY2(message.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path))),
+            qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    void bitmapFileFollowsLinks()
+    {
+        QTemporaryDir dir;
+        const QString target = writeFile(dir, encoded(sample()));
+        QVERIFY(isBitmapFile(target));
+#ifdef Q_OS_UNIX
+        const QString link = dir.filePath(QStringLiteral("link.BMP"));
+        QCOMPARE(::symlink("pic.bmp", QFile::encodeName(link).constData()), 0);
+        QVERIFY(isBitmapFile(link));
+        QCOMPARE(loadBitmap(link).size(), QSize(7, 3));
+#endif
+    }
+
+    void unreadableFile()
+    {
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, encoded(sample()));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        if (QFile probe(path); probe.open(QIODevice::ReadOnly)) {
+            QSKIP("these rights read any file (root)");
+        }
+        const QString message = failureOf(path);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+#ifdef Q_OS_UNIX
+        QVERIFY2(message.contains(QStringLiteral("n'est pas permise")), qPrintable(message));
+#endif
+    }
+};
+
+REGISTER_TEST(BitmapFileTest);
+
+#include "test_bitmap_file.moc"
