@@ -11,6 +11,7 @@ struct Edition
     QString ExpectedOrder; // "1234" or "123": the target row read left to right when solved
     QString layoutResource; // the window's layout data
     bool seedBeforeEveryDraw = false; // three objects: seeded inside every draw; four: once per deal
+    QString desktopId; // its menu entry, so desktops match the window to its icon
 
     static const Edition &fourObjects();
     static const Edition &threeObjects();

@@ -15,6 +15,7 @@ int runProgram(int argc, char **argv, const Edition &edition)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(edition.title);
     QApplication::setApplicationDisplayName(edition.title);
+    QGuiApplication::setDesktopFileName(edition.desktopId);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
