@@ -31,34 +31,39 @@ void DragController::addSource(QWidget *control)
 
 bool DragController::eventFilter(QObject *watched, QEvent *event)
 {
+    // While a drag runs this filter also sees every event of the application, windows included:
+    // a window's mouse event must pass, or it never reaches the control holding the grab.
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget) {
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
         if (isDragging()) {
-            return true; // another button during a drag is ignored
+            return widget == m_source; // another button during a drag is ignored
         }
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (mouse->button() == Qt::LeftButton && std::ranges::count(m_sources, widget) > 0) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && isSource(widget)) {
             begin(widget);
             return true;
         }
         return false;
     }
     case QEvent::MouseMove:
-        if (isDragging() && watched == m_source) {
+        if (isDragging() && widget == m_source) {
             moveTo(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
             return true;
         }
         return false;
     case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (isDragging() && watched == m_source
-            && (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)) {
-            finish(mouse->globalPosition().toPoint());
-            return true;
+        if (!isDragging() || widget != m_source) {
+            return false;
         }
-        return isDragging();
+        const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            finish(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        }
+        return true;
     }
     case QEvent::KeyPress:
         if (isDragging() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
@@ -68,7 +73,7 @@ bool DragController::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
-        if (isDragging() && (watched == m_window || watched == m_source)) {
+        if (isDragging() && (widget == m_window || widget == m_source)) {
             cancel();
         }
         return false;
@@ -77,12 +82,17 @@ bool DragController::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
+bool DragController::isSource(QWidget *control) const
+{
+    return std::ranges::count(m_sources, control) > 0;
+}
+
 void DragController::begin(QWidget *source)
 {
     m_source = source;
     source->grabMouse();
-    source->grabKeyboard();
-    qApp->installEventFilter(this); // Escape, wherever the focus is
+    // Escape, wherever the focus is; other keys go on to the focused control.
+    qApp->installEventFilter(this);
     QApplication::setOverrideCursor(m_cursors.forAnswer(false));
     m_overrideCursor = true;
     // The pressed control is asked first, so the cursor is right before the first movement.
@@ -118,7 +128,6 @@ void DragController::end()
     m_source = nullptr;
     qApp->removeEventFilter(this);
     if (source) {
-        source->releaseKeyboard();
         source->releaseMouse();
     }
     if (m_overrideCursor) {
@@ -129,7 +138,7 @@ void DragController::end()
 
 bool DragController::ask(QWidget *target)
 {
-    if (!target || !m_source || std::ranges::count(m_sources, target) == 0) {
+    if (!target || !m_source || !isSource(target)) {
         return false; // only the drag sources (the slots) answer
     }
     return m_accepts(target, m_source);

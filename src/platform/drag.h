@@ -40,6 +40,7 @@ private:
     void cancel();
     void end();
     bool ask(QWidget *target);
+    bool isSource(QWidget *control) const;
     QWidget *controlAt(const QPoint &globalPos) const;
 
     QWidget *m_window;

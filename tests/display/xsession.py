@@ -1,0 +1,261 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private X server with one program on it, seen and driven as a person would.
+
+Standard library only: the server is Xvfb, screenshots come from ImageMagick's `import` as PPM,
+the pointer is moved and pressed with xdotool. Everything started here is ended by close(), and
+also dies with this process if it is killed (a parent-death signal), so no server is left behind.
+"""
+
+import collections
+import ctypes
+import os
+import shutil
+import signal
+import struct
+import select
+import subprocess
+import tempfile
+import time
+import zlib
+
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    ctypes.CDLL(None, use_errno=True).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def _raise_on_term(signum, frame):
+    raise SystemExit(f"ended by signal {signum}")
+
+
+class TestFailure(Exception):
+    pass
+
+
+def rgb(text):
+    """'#RRGGBB' -> (r, g, b)."""
+    return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def hexcolour(colour):
+    return "#%02X%02X%02X" % colour
+
+
+class Shot:
+    """One screenshot: width, height and packed RGB rows."""
+
+    def __init__(self, ppm):
+        fields = []
+        i = 0
+        while len(fields) < 4:
+            while ppm[i:i + 1].isspace():
+                i += 1
+            if ppm[i:i + 1] == b"#":
+                i = ppm.index(b"\n", i)
+                continue
+            j = i
+            while not ppm[j:j + 1].isspace():
+                j += 1
+            fields.append(ppm[i:j])
+            i = j
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise TestFailure("the screenshot is not an 8-bit PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = ppm[i + 1:i + 1 + self.width * self.height * 3]
+
+    def at(self, x, y):
+        o = (y * self.width + x) * 3
+        return tuple(self.pixels[o:o + 3])
+
+    def region(self, colour, x0, y0, x1, y1):
+        """Bounding box (left, top, right, bottom, inclusive) of `colour` in [x0, x1) × [y0, y1), or None."""
+        c = bytes(colour)
+        x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, self.width), min(y1, self.height)
+        found = None
+        for y in range(y0, y1):
+            row = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+            first = row.find(c)
+            while first > 0 and first % 3:
+                first = row.find(c, first + 1)
+            if first < 0:
+                continue
+            last = row.rfind(c)
+            while last % 3:
+                last = row.rfind(c, 0, last + 2)
+            left, right = x0 + first // 3, x0 + last // 3
+            found = (left, y, right, y) if found is None else (min(found[0], left), found[1], max(found[2], right), y)
+        return found
+
+    def colours(self, x0, y0, x1, y1):
+        """How many pixels of each colour [x0, x1) × [y0, y1) holds."""
+        counts = collections.Counter()
+        for y in range(y0, y1):
+            row = self.pixels[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+            counts.update(row[i:i + 3] for i in range(0, len(row), 3))
+        return {tuple(colour): n for colour, n in counts.items()}
+
+    def save_png(self, path):
+        raw = b"".join(b"\0" + self.pixels[y * self.width * 3:(y + 1) * self.width * 3] for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6))
+                    + chunk(b"IEND", b""))
+
+
+def write_bmp(path, width, height, colour):
+    """A 24-bit uncompressed bitmap of one solid colour."""
+    stride = (width * 3 + 3) // 4 * 4
+    row = bytes((colour[2], colour[1], colour[0])) * width + b"\0" * (stride - width * 3)
+    data = row * height
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + data)
+
+
+class XSession:
+    """Xvfb of the given size, a program started in `workdir` on it, screenshots and pointer."""
+
+    def __init__(self, width, height, artifacts):
+        signal.signal(signal.SIGTERM, _raise_on_term)
+        signal.signal(signal.SIGINT, _raise_on_term)
+        self.width, self.height = width, height
+        self.artifacts = artifacts
+        self.shots = []  # (name, Shot), kept to be saved when the test fails
+        self.program = None
+        self.runtime = tempfile.mkdtemp(prefix="classer-xdg-")
+        os.chmod(self.runtime, 0o700)
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        with os.fdopen(read_end, "rb", buffering=0) as pipe:
+            while not number.endswith(b"\n"):
+                ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
+                byte = pipe.read(1) if ready else b""
+                if not byte:
+                    raise TestFailure("Xvfb did not start: it reported no display within 20 s")
+                number += byte
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM="xcb",
+                        LC_ALL="C.UTF-8")
+        for name in ("WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_ENABLE_HIGHDPI_SCALING",
+                     "QT_FONT_DPI"):
+            self.env.pop(name, None)
+
+    # -- the program ---------------------------------------------------------------------------
+
+    def start_visible(self, program, workdir, title, painted):
+        """Starts the program and waits until its window is on the screen: painted(shot) holds and a visible
+        window bears the title. Returns the time it was first seen painted."""
+        with open(os.path.join(self.runtime, "program.log"), "wb") as log:
+            self.program = subprocess.Popen([program], cwd=workdir, env=self.env, stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=log, preexec_fn=_die_with_parent)
+
+        def painted_by_program(shot):
+            if self.program.poll() is not None:
+                raise TestFailure("the program ended before its window showed" + self.program_status())
+            return painted(shot)
+
+        self.wait_for("start", painted_by_program, 20, "the program's window")
+        seen = time.monotonic()
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+        if not found.stdout.split():
+            raise TestFailure(f"no visible window is titled {title!r}" + self.program_status())
+        return seen
+
+    def program_status(self):
+        if self.program is not None and self.program.poll() is not None:
+            return f" (the program ended with status {self.program.returncode}: {self.program_log()[-2000:]})"
+        return ""
+
+    def program_log(self):
+        try:
+            with open(os.path.join(self.runtime, "program.log"), "rb") as f:
+                return f.read().decode(errors="replace").strip()
+        except OSError:
+            return ""
+
+    def wait_exit(self, timeout):
+        try:
+            return self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TestFailure(f"the program was still running {timeout} s after FIN")
+
+    # -- seeing --------------------------------------------------------------------------------
+
+    def shot(self, name=None):
+        try:
+            ppm = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
+                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20,
+                                 check=True).stdout
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+            raise TestFailure(f"no screenshot: {error}")
+        shot = Shot(ppm)
+        if name:
+            self.shots.append((name, shot))
+        return shot
+
+    def wait_for(self, name, condition, timeout, what):
+        """Screenshots until condition(shot) returns a true value; keeps the last one under `name`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.shot()
+            result = condition(shot)
+            if result or time.monotonic() > deadline:
+                self.shots.append((name, shot))
+                if not result:
+                    raise TestFailure(f"{what}: not seen within {timeout} s" + self.program_status())
+                return result
+            time.sleep(0.05)
+
+    def keep_shots(self):
+        os.makedirs(self.artifacts, exist_ok=True)
+        for i, (name, shot) in enumerate(self.shots):
+            shot.save_png(os.path.join(self.artifacts, f"{i:02d}-{name}.png"))
+        return self.artifacts
+
+    # -- the pointer ---------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        try:
+            subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True, timeout=20,
+                           stdout=subprocess.DEVNULL)
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+            raise TestFailure(f"xdotool {' '.join(map(str, args))}: {error}")
+
+    def click(self, x, y):
+        self.xdotool("mousemove", "--sync", x, y, "click", 1)
+
+    def drag(self, start, end, steps=4):
+        """Press the left button at start, move there in a few steps, release: a person's drag."""
+        self.xdotool("mousemove", "--sync", *start, "mousedown", 1)
+        for k in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * k // steps
+            y = start[1] + (end[1] - start[1]) * k // steps
+            self.xdotool("mousemove", "--sync", x, y)
+        self.xdotool("mouseup", 1)
+
+    # -- ending --------------------------------------------------------------------------------
+
+    def close(self):
+        for process in (self.program, self.server):
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
