@@ -16,6 +16,9 @@ set(CLASSER_DATA_DIR "${CMAKE_INSTALL_DATADIR}/classer")
 set(CLASSER_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/classer")
 
 install(TARGETS classer classer3 RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+if(TARGET classer-suivi)
+  install(TARGETS classer-suivi RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+endif()
 
 # The demo pictures, exactly those made from resources/demo (the play folder may hold others).
 file(GLOB _classer_demo_svgs CONFIGURE_DEPENDS "${_classer_source}/resources/demo/*.svg")
@@ -42,6 +45,7 @@ if(UNIX AND NOT APPLE)
   install(PROGRAMS "${CMAKE_BINARY_DIR}/packaging/classer-launch" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
   install(FILES "${_classer_packaging}/${CLASSER_APP_ID}.desktop" "${_classer_packaging}/${CLASSER_APP_ID}3.desktop"
+    "${_classer_packaging}/${CLASSER_APP_ID}Suivi.desktop"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
   configure_file("${_classer_packaging}/${CLASSER_APP_ID}.metainfo.xml.in"
     "${CMAKE_BINARY_DIR}/packaging/${CLASSER_APP_ID}.metainfo.xml" @ONLY)

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// classer-suivi: the adult's follow-up window over the journals the game saved.
+#include "suivi/suivi_window.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QSettings>
+#include <QStyleFactory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setOrganizationName(QStringLiteral("Classer"));
+    QApplication::setApplicationName(QStringLiteral("classer-suivi"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Suivi de Classer"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
+
+    QSettings settings;
+    SuiviOptions options;
+    options.settings = &settings;
+    SuiviWindow window(std::move(options));
+
+    // Most of a large screen; all of a small one. Setting the geometry as well as asking for a maximized
+    // window serves desktops without a window manager too.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (available.width() < 1400 || available.height() < 900) {
+        window.setGeometry(available);
+        window.showMaximized();
+    } else {
+        const QSize size(available.width() * 4 / 5, available.height() * 4 / 5);
+        window.resize(size);
+        window.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        window.show();
+    }
+    return app.exec();
+}

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/progress_chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QHash>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QStackedBarSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+// The colours of the verdict faces, a little softened for large areas.
+const QColor correctColour(0x3C, 0x9A, 0x4E);
+const QColor partialColour(0xA6, 0xA6, 0xA6);
+const QColor incorrectColour(0xCF, 0x4A, 0x3E);
+const QColor gamesColour(0x1F, 0x5F, 0xA8);
+
+} // namespace
+
+ProgressChart::ProgressChart(QWidget *parent)
+    : QChartView(parent)
+    , m_correct(new QBarSet(QStringLiteral("Correctes")))
+    , m_partial(new QBarSet(QStringLiteral("Partielles ou vides")))
+    , m_incorrect(new QBarSet(QStringLiteral("Incorrectes")))
+    , m_bars(new QStackedBarSeries)
+    , m_games(new QLineSeries)
+    , m_axisX(new QBarCategoryAxis)
+    , m_axisY(new QValueAxis)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(260, 200);
+    setFocusPolicy(Qt::NoFocus); // a picture; the table is where the keyboard goes
+
+    // Made once: a new chart costs more than the data of a hundred sessions.
+    auto *chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setTitle(QStringLiteral("Vérifications et parties réussies par séance"));
+    QFont titleFont = chart->titleFont();
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    QFont small = chart->legend()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    chart->legend()->setFont(small);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+
+    m_correct->setColor(correctColour);
+    m_partial->setColor(partialColour);
+    m_incorrect->setColor(incorrectColour);
+    for (QBarSet *set : { m_correct, m_partial, m_incorrect }) {
+        set->setBorderColor(set->color().darker(120));
+    }
+    m_games->setName(QStringLiteral("Parties réussies"));
+    m_games->setPen(QPen(gamesColour, 2.5));
+    m_games->setPointsVisible(true);
+    m_games->setMarkerSize(7);
+
+    m_bars->append({ m_correct, m_partial, m_incorrect });
+    m_bars->setBarWidth(0.6);
+    chart->addSeries(m_bars);
+    chart->addSeries(m_games);
+
+    m_axisX->setLabelsFont(small);
+    chart->addAxis(m_axisX, Qt::AlignBottom);
+    m_bars->attachAxis(m_axisX);
+    m_games->attachAxis(m_axisX);
+    m_axisY->setLabelFormat(QStringLiteral("%d"));
+    m_axisY->setLabelsFont(small);
+    chart->addAxis(m_axisY, Qt::AlignLeft);
+    m_bars->attachAxis(m_axisY);
+    m_games->attachAxis(m_axisY);
+
+    connect(m_bars, &QAbstractBarSeries::clicked, this, [this](int index, QBarSet *) {
+        if (index >= 0 && index < m_sessionIndexes.size()) {
+            emit sessionClicked(m_sessionIndexes.at(index));
+        }
+    });
+    connect(m_bars, &QAbstractBarSeries::hovered, this, [this](bool inside, int index, QBarSet *) {
+        if (inside && index >= 0 && index < m_tips.size()) {
+            QToolTip::showText(QCursor::pos(), m_tips.at(index), this);
+        } else {
+            QToolTip::hideText();
+        }
+    });
+    connect(chart, &QChart::plotAreaChanged, this, &ProgressChart::fitLabels);
+
+    QChart *previous = this->chart();
+    setChart(chart);
+    delete previous; // QChartView gives up its first chart without deleting it
+    setSessions({});
+}
+
+void ProgressChart::setSessions(const QList<JournalSession> &sessions)
+{
+    m_categories.clear();
+    m_sessionIndexes.clear();
+    m_tips.clear();
+
+    QList<qreal> correct, partial, incorrect;
+    QList<QPointF> games;
+    QHash<QString, int> sameDay;
+    int highest = 0;
+    const QLocale french(QLocale::French);
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        const JournalSession &session = sessions.at(i);
+        if (!session.readable) {
+            continue;
+        }
+        const SessionSummary &s = session.summary;
+        // Category labels must differ: a second session of the same day gets a number.
+        const QString day = french.toString(session.startDate(), QStringLiteral("dd/MM"));
+        const int n = ++sameDay[day];
+        m_categories << (n == 1 ? day : QStringLiteral("%1 (%2)").arg(day).arg(n));
+        m_sessionIndexes << int(i);
+        m_tips << QStringLiteral("%1, %2 (%3)\n%4 correctes, %5 partielles ou vides, %6 incorrectes\n"
+                                 "%7 parties réussies")
+                      .arg(french.toString(session.startDate(), QStringLiteral("dddd d MMMM yyyy")),
+                          JournalReader::formatTimeOfDay(s.startTime), session.fileName)
+                      .arg(s.checks.correct)
+                      .arg(s.checks.partial())
+                      .arg(s.checks.incorrect)
+                      .arg(s.gamesFinished);
+        correct << s.checks.correct;
+        partial << s.checks.partial();
+        incorrect << s.checks.incorrect;
+        games << QPointF(double(m_categories.size() - 1), s.gamesFinished);
+        highest = std::max({ highest, s.checks.total(), s.gamesFinished });
+    }
+
+    for (QBarSet *set : { m_correct, m_partial, m_incorrect }) {
+        set->remove(0, set->count());
+    }
+    m_correct->append(correct);
+    m_partial->append(partial);
+    m_incorrect->append(incorrect);
+    m_games->replace(games);
+    m_axisX->clear();
+    m_axisX->append(m_categories.isEmpty() ? QStringList { QString() } : m_categories);
+
+    // Whole numbers only: a top that is a multiple of the tick step.
+    const int top = std::max(4, highest);
+    const int step = top <= 10 ? 1 : top <= 20 ? 2 : top <= 50 ? 5 : (top + 9) / 10;
+    const int roundedTop = (top + step - 1) / step * step;
+    m_axisY->setRange(0, roundedTop);
+    m_axisY->setTickCount(std::min(roundedTop / step, 10) + 1);
+    fitLabels();
+}
+
+void ProgressChart::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    fitLabels();
+}
+
+void ProgressChart::fitLabels()
+{
+    if (m_categories.isEmpty()) {
+        return;
+    }
+    const QFontMetrics metrics(m_axisX->labelsFont());
+    int widest = 0;
+    for (const QString &label : std::as_const(m_categories)) {
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    }
+    // The plot area is known once the chart is laid out; before that, the view's width stands for it.
+    const qreal plotWidth = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() * 0.8;
+    // The axis wants some room around a label before it stops cutting it short.
+    const bool fits = plotWidth / m_categories.size() >= widest + 16;
+    if (m_axisX->labelsAngle() != (fits ? 0 : -90)) {
+        m_axisX->setLabelsAngle(fits ? 0 : -90);
+    }
+}

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/session_detail.h"
+
+#include "suivi/session_model.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum GameColumn { Game, Started, Taken, Correct, Partial, Incorrect, Help, Finished, GameColumns };
+
+constexpr int lineRole = Qt::UserRole;
+
+} // namespace
+
+SessionDetail::SessionDetail(QWidget *parent)
+    : QWidget(parent)
+    , m_heading(new QLabel(this))
+    , m_tabs(new QTabWidget(this))
+    , m_games(new QTreeWidget(this))
+    , m_journal(new QPlainTextEdit(this))
+{
+    m_heading->setWordWrap(true);
+    m_heading->setTextFormat(Qt::RichText);
+    m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_games->setColumnCount(GameColumns);
+    m_games->setHeaderLabels({ QStringLiteral("Partie"), QStringLiteral("Début"), QStringLiteral("Durée"),
+        QStringLiteral("Correctes"), QStringLiteral("Partielles"), QStringLiteral("Incorrectes"),
+        QStringLiteral("Aide"), QStringLiteral("Réussie") });
+    m_games->headerItem()->setToolTip(
+        Help, QStringLiteral("Clics sur AIDE et niveau le plus haut atteint : barres, puis couleurs"));
+    m_games->headerItem()->setToolTip(
+        Partial, QStringLiteral("Vérifications « correct incomplet » ou « vide » (visage neutre)"));
+    m_games->headerItem()->setToolTip(Taken,
+        QStringLiteral(
+            "Du début de la partie à sa vérification correcte, ou à la dernière ligne de la partie"));
+    m_games->setRootIsDecorated(false);
+    m_games->setUniformRowHeights(true);
+    m_games->setAlternatingRowColors(true);
+    m_games->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_games->header()->setStretchLastSection(false);
+    m_games->header()->setDefaultAlignment(Qt::AlignCenter);
+    m_games->setAccessibleName(QStringLiteral("Parties de la séance"));
+    m_games->setToolTip(QStringLiteral("Entrée ou double-clic : voir la partie dans le journal"));
+    connect(m_games, &QTreeWidget::itemActivated, this,
+        [this](QTreeWidgetItem *item) { showLine(item->data(Game, lineRole).toInt()); });
+
+    m_journal->setReadOnly(true);
+    m_journal->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_journal->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_journal->setAccessibleName(QStringLiteral("Journal tel qu'écrit"));
+    // Read-only text still takes Tab, so the keyboard can leave it.
+    m_journal->setTabChangesFocus(true);
+
+    m_tabs->addTab(m_games, QStringLiteral("&Parties"));
+    m_tabs->addTab(m_journal, QStringLiteral("&Journal"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SessionDetail::fillJournal);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_tabs, 1);
+    setSession(nullptr);
+}
+
+void SessionDetail::setSession(const JournalSession *session)
+{
+    m_games->clear();
+    m_journal->clear();
+    m_session = session ? *session : JournalSession();
+    m_journalFilled = false;
+    if (!session) {
+        m_heading->setText(QStringLiteral("<b>Aucune séance choisie.</b> Choisissez une ligne du tableau."));
+        return;
+    }
+    const SessionSummary &s = session->summary;
+    QString heading;
+    if (session->readable) {
+        heading
+            = QStringLiteral("<b>Séance du %1</b>, de %2 à %3 (%4)")
+                  .arg(SessionModel::dateText(session->startDate()),
+                      JournalReader::formatTimeOfDay(s.startTime), JournalReader::formatTimeOfDay(s.endTime),
+                      JournalReader::formatDuration(s.duration));
+        heading
+            += s.ended ? QStringLiteral(", terminée par FIN") : QStringLiteral(", <b>arrêtée avant FIN</b>");
+    } else {
+        heading = QStringLiteral("<b>Fichier illisible</b>");
+    }
+    heading += QStringLiteral(" — %1").arg(session->fileName.toHtmlEscaped());
+    if (!session->note.isEmpty()) {
+        const QString colour = session->readable ? QStringLiteral("#6a5000") : QStringLiteral("#a02020");
+        heading += QStringLiteral("<br><span style=\"color:%1\">%2</span>")
+                       .arg(colour, session->note.toHtmlEscaped());
+    }
+    m_heading->setText(heading);
+
+    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("oui") : QStringLiteral("non"); };
+    QList<QTreeWidgetItem *> items;
+    for (const JournalGame &game : session->games) {
+        auto *item = new QTreeWidgetItem;
+        item->setText(Game, QString::number(game.number));
+        item->setData(Game, lineRole, game.firstLine);
+        item->setText(Started, JournalReader::formatTimeOfDay(game.startTime));
+        item->setText(Taken, JournalReader::formatDuration(game.seconds()));
+        item->setText(Correct, QString::number(game.checks.correct));
+        item->setText(Partial, QString::number(game.checks.partial()));
+        item->setText(Incorrect, QString::number(game.checks.incorrect));
+        item->setText(Help,
+            game.helpClicks == 0 ? QStringLiteral("—")
+                                 : QStringLiteral("%1 · %2")
+                                       .arg(game.helpClicks)
+                                       .arg(JournalReader::helpLevelName(game.highestHelpLevel)));
+        item->setText(Finished, yesNo(game.finished));
+        for (int column = Game; column < GameColumns; ++column) {
+            item->setTextAlignment(column, Qt::AlignCenter);
+        }
+        items << item;
+    }
+    m_games->addTopLevelItems(items);
+
+    fillJournal();
+}
+
+void SessionDetail::fillJournal()
+{
+    if (m_journalFilled || m_tabs->currentWidget() != m_journal) {
+        return;
+    }
+    m_journalFilled = true;
+    // The text as written, line ends made plain. The window keeps no file's text: it is read again.
+    QString problem;
+    QString text = JournalReader::readText(m_session, &problem);
+    text.remove(QLatin1Char('\r'));
+    m_journal->setPlainText(problem.isEmpty() ? text : QStringLiteral("(%1)").arg(problem));
+}
+
+void SessionDetail::showLine(int line)
+{
+    m_tabs->setCurrentWidget(m_journal);
+    const QTextBlock block = m_journal->document()->findBlockByNumber(std::max(0, line - 1));
+    QTextCursor cursor(block);
+    cursor.select(QTextCursor::LineUnderCursor);
+    m_journal->setTextCursor(cursor);
+    m_journal->centerCursor();
+    m_journal->setFocus();
+}

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "journal/journal_reader.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class ProgressChart;
+class QLabel;
+class QSettings;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+class SessionDetail;
+class SessionModel;
+
+// The dialogs and the error box, replaceable so that tests never block on one.
+struct SuiviOptions
+{
+    // The folder opened at start; empty: as startFolder() finds it.
+    QString folder;
+    // Where the last folder opened is remembered; null: nowhere.
+    QSettings *settings = nullptr;
+    // Asks for a folder, starting at the one given; an empty answer cancels.
+    std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
+    // Asks where to save the CSV export, suggesting a path; an empty answer cancels.
+    std::function<QString(QWidget *parent, const QString &suggested)> chooseSaveFile;
+    std::function<void(QWidget *parent, const QString &message)> showError;
+    qint64 maxBytes = JournalReader::defaultMaxBytes;
+    qint64 folderBytes = JournalReader::defaultFolderBytes;
+};
+
+// The adult's follow-up window: the sessions of one profile folder as a table with totals, a chart of
+// progress, and the chosen session game by game. It only reads the folder.
+class SuiviWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *settingsKey = "dossier";
+
+    explicit SuiviWindow(SuiviOptions options = {}, QWidget *parent = nullptr);
+    ~SuiviWindow() override;
+
+    // personnalisation/profil of the working directory if it is there, else the folder remembered last
+    // time if that still is, else the first one all the same (the window then says it is missing).
+    static QString startFolder(const QSettings *settings, const QString &workingDirectory);
+
+    // Reads every profile file of folder and shows them; remembers the folder if it exists.
+    void openFolder(const QString &folder);
+    void reload();
+    // Asks for another folder through the dialog seam and opens it.
+    void chooseFolder();
+    // Asks for a file through the save seam and writes the table to it, in the order shown.
+    bool exportCsv();
+
+    QString folder() const { return m_folder; }
+    // The sessions in the order the table shows them.
+    QList<JournalSession> sessionsInViewOrder() const;
+
+    QTableView *table() const { return m_table; }
+    QTableView *totals() const { return m_totals; }
+    SessionModel *model() const { return m_model; }
+    QSortFilterProxyModel *proxy() const { return m_proxy; }
+    ProgressChart *chart() const { return m_chart; }
+    SessionDetail *detail() const { return m_detail; }
+
+private:
+    void buildMenus();
+    void showCurrentSession();
+    void selectSourceRow(int row);
+    void refreshTotals();
+    // Lays the note of each file that is not a journal over its empty figures.
+    void spanNotes();
+    void fitColumns();
+    void syncTotalsWidths();
+    void reportError(const QString &message);
+
+    SuiviOptions m_options;
+    QString m_folder;
+    QLabel *m_folderLabel;
+    SessionModel *m_model;
+    QSortFilterProxyModel *m_proxy;
+    QTableView *m_table;
+    QStandardItemModel *m_totalsModel;
+    QTableView *m_totals;
+    ProgressChart *m_chart;
+    SessionDetail *m_detail;
+};

@@ -1,0 +1,487 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal.h"
+#include "journal/journal_reader.h"
+#include "journal/profile_store.h"
+#include "registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// A journal as the game writes it: Windows-1252, CR LF after every line.
+QByteArray journal(const QStringList &lines)
+{
+    return ProfileStore::encodeJournal(lines);
+}
+
+QString timed(const char *time, QStringView text)
+{
+    return QLatin1String(time) + QStringLiteral(" - ") + text.toString();
+}
+
+// Text as Windows-1252 bytes, line ends as given.
+QByteArray w1252(QStringView text)
+{
+    QStringEncoder encoder("windows-1252");
+    return encoder.encode(text);
+}
+
+// The records in one letter each: S Début, N Nouvelle partie, A Aide, C Vérification, F vérification
+// finale, E Fin; verdicts c correct, i correct incomplet, x incorrect, v vide.
+QString kinds(const JournalSession &session)
+{
+    QString out;
+    for (const JournalRecord &record : session.records) {
+        switch (record.kind) {
+        case JournalRecord::Kind::Start:
+            out += u'S';
+            break;
+        case JournalRecord::Kind::NewGame:
+            out += u'N';
+            break;
+        case JournalRecord::Kind::Help:
+            out += u'A';
+            break;
+        case JournalRecord::Kind::Check:
+            out += u'C';
+            break;
+        case JournalRecord::Kind::FinalCheck:
+            out += u'F';
+            break;
+        case JournalRecord::Kind::End:
+            out += u'E';
+            break;
+        case JournalRecord::Kind::Verdict:
+            out += QStringView(u"cixv").at(int(record.verdict));
+            break;
+        }
+    }
+    return out;
+}
+
+// The times of day of the timed lines, seconds from midnight.
+QList<int> times(const JournalSession &session)
+{
+    QList<int> out;
+    for (const JournalRecord &record : session.records) {
+        if (record.timeOfDay >= 0) {
+            out << record.timeOfDay;
+        }
+    }
+    return out;
+}
+
+constexpr int at(int h, int m, int s)
+{
+    return h * 3600 + m * 60 + s;
+}
+
+// The sample of a saved file, with help clicks added: two games, the first won after three checks.
+const QStringList knownJournal = {
+    timed("09:00:01", JournalEvent::Start),
+    timed("09:00:30", JournalEvent::Help),
+    timed("09:00:35", JournalEvent::Help),
+    timed("09:00:41", JournalEvent::Check),
+    VerdictLine::Incorrect.toString(),
+    timed("09:00:50", JournalEvent::Help),
+    timed("09:01:00", JournalEvent::Help),
+    timed("09:01:10", JournalEvent::Check),
+    VerdictLine::CorrectIncomplete.toString(),
+    timed("09:01:20", JournalEvent::Check),
+    VerdictLine::Correct.toString(),
+    timed("09:01:23", JournalEvent::NewGame),
+    timed("09:01:30", JournalEvent::Help),
+    timed("09:02:05", JournalEvent::FinalCheck),
+    timed("09:02:05", JournalEvent::Check),
+    VerdictLine::Empty.toString(),
+    timed("09:02:07", JournalEvent::End),
+};
+
+void writeFile(const QString &path, const QByteArray &bytes, const QDateTime &modified = {})
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush()); // else closing writes again and sets the time to now
+    if (modified.isValid()) {
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+}
+
+} // namespace
+
+class JournalReaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineForms_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("kinds");
+        QTest::addColumn<QList<int>>("times");
+        QTest::addColumn<QString>("note"); // a part of the note; empty: no note at all
+
+        const QString start = timed("09:00:01", JournalEvent::Start);
+        QTest::newRow("every event, CR LF")
+            << journal({ start, timed("09:00:30", JournalEvent::Help), timed("09:00:41", JournalEvent::Check),
+                   VerdictLine::Correct.toString(), timed("09:00:44", JournalEvent::NewGame),
+                   timed("09:02:05", JournalEvent::FinalCheck), timed("09:02:05", JournalEvent::Check),
+                   VerdictLine::Empty.toString(), timed("09:02:07", JournalEvent::End) })
+            << true << "SACcNFCvE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 30), at(9, 0, 41), at(9, 0, 44), at(9, 2, 5), at(9, 2, 5),
+                   at(9, 2, 7) }
+            << QString();
+        QTest::newRow("the other verdicts")
+            << journal(
+                   { start, timed("09:00:02", JournalEvent::Check), VerdictLine::CorrectIncomplete.toString(),
+                       timed("09:00:03", JournalEvent::Check), VerdictLine::Incorrect.toString() })
+            << true << "SCiCx" << QList<int> { at(9, 0, 1), at(9, 0, 2), at(9, 0, 3) } << QString();
+        QTest::newRow("LF line ends")
+            << w1252(u"09:00:01 - Début\n09:00:02 - Vérification : \n    vide\n") << true << "SCv"
+            << QList<int> { at(9, 0, 1), at(9, 0, 2) } << QString();
+        QTest::newRow("no line end after Fin") << w1252(u"09:00:01 - Début\r\n09:00:09 - Fin") << true << "SE"
+                                               << QList<int> { at(9, 0, 1), at(9, 0, 9) } << QString();
+        QTest::newRow("check whose trailing space was trimmed")
+            << w1252(u"09:00:01 - Début\r\n09:00:02 - Vérification :\r\n    correct\r\n") << true << "SCc"
+            << QList<int> { at(9, 0, 1), at(9, 0, 2) } << QString();
+        QTest::newRow("blank lines are passed over")
+            << w1252(u"09:00:01 - Début\r\n\r\n   \r\n09:00:09 - Fin\r\n\r\n") << true << "SE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 9) } << QString();
+        QTest::newRow("12-hour clock, designator after")
+            << w1252(u"1:05:03 PM - Début\r\n12:00:00 AM - Aide\r\n12:30:00 pm - Aide\r\n") << true << "SAA"
+            << QList<int> { at(13, 5, 3), at(0, 0, 0), at(12, 30, 0) } << QString();
+        QTest::newRow("designator first, dots")
+            << w1252(u"p.m. 09.05.03 - Début\r\n") << true << "S" << QList<int> { at(21, 5, 3) } << QString();
+        QTest::newRow("designator Windows-1252 could only write as ??")
+            << w1252(u"?? 09:05:03 - Début\r\n") << true << "S" << QList<int> { at(9, 5, 3) } << QString();
+        QTest::newRow("first deal failed: no Début")
+            << QByteArray("09:00:01 - Nouvelle partie\r\n09:00:05 - Fin\r\n") << true << "NE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 5) } << QString();
+        QTest::newRow("saving failed once: lines after Fin")
+            << journal({ start, timed("09:00:05", JournalEvent::End),
+                   timed("09:00:09", JournalEvent::FinalCheck), timed("09:00:09", JournalEvent::Check),
+                   VerdictLine::Empty.toString(), timed("09:00:12", JournalEvent::End) })
+            << true << "SEFCvE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 5), at(9, 0, 9), at(9, 0, 9), at(9, 0, 12) } << QString();
+        QTest::newRow("only Début") << journal({ start }) << true << "S" << QList<int> { at(9, 0, 1) }
+                                    << QString();
+
+        QTest::newRow("cut inside an event line")
+            << w1252(u"09:00:01 - Début\r\n09:00:0") << true << "S" << QList<int> { at(9, 0, 1) }
+            << "coupé : sa dernière ligne (2)";
+        QTest::newRow("cut inside a verdict line")
+            << w1252(u"09:00:01 - Début\r\n09:00:02 - Vérification : \r\n    corr") << true << "S"
+            << QList<int> { at(9, 0, 1) } << "coupé : sa dernière ligne (3)";
+        QTest::newRow("cut after a check")
+            << w1252(u"09:00:01 - Début\r\n09:00:02 - Vérification : \r\n") << true << "S"
+            << QList<int> { at(9, 0, 1) } << "la vérification de la ligne 2 n'a pas de verdict";
+
+        QTest::newRow("one unfinished line is no journal")
+            << QByteArray("Bonjour") << false << "" << QList<int>() << "Ligne 1 inconnue : « Bonjour »";
+        QTest::newRow("empty file") << QByteArray() << false << "" << QList<int>() << "Le fichier est vide.";
+        QTest::newRow("blank lines only")
+            << QByteArray("\r\n \r\n") << false << "" << QList<int>() << "aucune ligne de journal";
+        QTest::newRow("unknown line")
+            << w1252(u"09:00:01 - Début\r\nBonjour ; au revoir\r\n09:00:05 - Fin\r\n") << false << ""
+            << QList<int>() << "Ligne 2 inconnue : « Bonjour ; au revoir »";
+        QTest::newRow("unknown event")
+            << w1252(u"09:00:01 - Partie gagné\x65\r\n") << false << "" << QList<int>() << "Ligne 1 inconnue";
+        QTest::newRow("hour 25") << w1252(u"25:00:01 - Début\r\n") << false << "" << QList<int>()
+                                 << "Ligne 1 inconnue";
+        QTest::newRow("minutes of one digit")
+            << w1252(u"09:5:01 - Début\r\n") << false << "" << QList<int>() << "Ligne 1 inconnue";
+        QTest::newRow("verdict without a check")
+            << w1252(u"09:00:01 - Début\r\n    correct\r\n") << false << "" << QList<int>()
+            << "Ligne 2 : un verdict sans vérification";
+        QTest::newRow("check without its verdict")
+            << w1252(u"09:00:01 - Début\r\n09:00:02 - Vérification : \r\n09:00:03 - Aide\r\n") << false << ""
+            << QList<int>() << "Ligne 2 : une vérification sans son verdict";
+        QTest::newRow("Début further down") << w1252(u"09:00:01 - Aide\r\n09:00:02 - Début\r\n") << false
+                                            << "" << QList<int>() << "Ligne 2 : « Début »";
+        QTest::newRow("byte undefined in Windows-1252")
+            << w1252(u"09:00:01 - Début\r\n09:00:02 - Aide") + "\x81\r\n"
+            << false << "" << QList<int>()
+            << "L'octet 0x81 de la ligne 2 n'est pas un caractère Windows-1252";
+        QTest::newRow("binary content") << QByteArray("\x7F"
+                                                      "ELF\x02\x01\x01\x00\x00\x00",
+            10) << false << "" << QList<int>()
+                                        << "octet de contrôle 0x02 à la ligne 1";
+        QTest::newRow("saved again as UTF-8")
+            << QStringLiteral("09:00:01 - Début\r\n09:00:02 - Vérification : \r\n    vide\r\n").toUtf8()
+            << true << "SCv" << QList<int> { at(9, 0, 1), at(9, 0, 2) } << "en UTF-8 et non en Windows-1252";
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("09:00:01 - Début\n").toUtf8() << true << "S"
+            << QList<int> { at(9, 0, 1) } << "en UTF-8";
+    }
+
+    void lineForms()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QFETCH(QString, kinds);
+        QFETCH(QList<int>, times);
+        QFETCH(QString, note);
+
+        const JournalSession session = JournalReader::parse(bytes);
+        QCOMPARE(session.readable, readable);
+        QCOMPARE(::kinds(session), kinds);
+        QCOMPARE(::times(session), times);
+        if (note.isEmpty()) {
+            QCOMPARE(session.note, QString());
+        } else {
+            QVERIFY2(session.note.contains(note), qPrintable(session.note));
+        }
+        if (!readable) {
+            QCOMPARE(session.games.size(), 0);
+            QCOMPARE(session.summary.duration, 0);
+        }
+    }
+
+    void knownJournalGameByGame()
+    {
+        const JournalSession session = JournalReader::parse(journal(knownJournal));
+        QVERIFY(session.readable);
+        QCOMPARE(session.games.size(), 2);
+
+        const JournalGame &first = session.games.at(0);
+        QCOMPARE(first.firstLine, 1);
+        QCOMPARE(first.startTime, at(9, 0, 1));
+        QCOMPARE(first.seconds(), 79); // to its correct check at 09:01:20
+        QVERIFY(first.finished);
+        QCOMPARE(first.checks, (CheckCounts { 1, 1, 1, 0 }));
+        QCOMPARE(first.helpClicks, 4);
+        QCOMPARE(first.highestHelpLevel, 2); // 1, 2, off again, 1
+
+        const JournalGame &second = session.games.at(1);
+        QCOMPARE(second.firstLine, 12);
+        QCOMPARE(second.startTime, at(9, 1, 23));
+        QCOMPARE(second.seconds(), 44); // to the last line
+        QVERIFY(!second.finished);
+        QCOMPARE(second.checks, (CheckCounts { 0, 0, 0, 1 }));
+        QCOMPARE(second.helpClicks, 1);
+        QCOMPARE(second.highestHelpLevel, 1); // the new game started again from no help, not from 1
+
+        const SessionSummary &s = session.summary;
+        QCOMPARE(s.startTime, at(9, 0, 1));
+        QCOMPARE(s.endTime, at(9, 2, 7));
+        QCOMPARE(s.duration, 126);
+        QCOMPARE(s.gamesFinished, 1);
+        QCOMPARE(s.checks, (CheckCounts { 1, 1, 1, 1 }));
+        QCOMPARE(s.checks.partial(), 2);
+        QCOMPARE(s.helpClicks, 5);
+        QCOMPARE(s.highestHelpLevel, 2);
+        QVERIFY(s.ended);
+        QCOMPARE(s.midnights, 0);
+        QCOMPARE(session.text(), QString(knownJournal.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+
+    // Times of day only: the day comes from the file's modification time.
+    void timeline_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QDateTime>("modified");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<int>("midnights");
+        QTest::addColumn<QDate>("startDate");
+
+        const QDate day(2024, 3, 4);
+        QTest::newRow("same day") << journal(knownJournal) << QDateTime(day, QTime(9, 2, 8)) << 126 << 0
+                                  << day;
+        QTest::newRow("across midnight")
+            << w1252(u"23:59:50 - Début\r\n00:00:10 - Vérification : \r\n    correct\r\n00:00:13 - Nouvelle "
+                     u"partie\r\n00:01:00 - Fin\r\n")
+            << QDateTime(day.addDays(1), QTime(0, 1, 1)) << 70 << 1 << day;
+        QTest::newRow("ended before midnight, saved just after")
+            << w1252(u"23:50:00 - Début\r\n23:59:59 - Fin\r\n") << QDateTime(day.addDays(1), QTime(0, 0, 1))
+            << 599 << 0 << day;
+        QTest::newRow("clock set back a little")
+            << w1252(u"10:00:05 - Début\r\n10:00:00 - Aide\r\n10:00:30 - Fin\r\n")
+            << QDateTime(day, QTime(10, 0, 31)) << 30 << 0 << day;
+    }
+
+    void timeline()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QDateTime, modified);
+        QFETCH(int, duration);
+        QFETCH(int, midnights);
+        QFETCH(QDate, startDate);
+
+        JournalSession session = JournalReader::parse(bytes);
+        session.modified = modified;
+        QVERIFY(session.readable);
+        QCOMPARE(session.summary.duration, duration);
+        QCOMPARE(session.summary.midnights, midnights);
+        QCOMPARE(session.startDate(), startDate);
+    }
+
+    void acrossMidnightGamesKeepTheirLength()
+    {
+        const JournalSession session
+            = JournalReader::parse(w1252(u"23:59:50 - Début\r\n00:00:10 - Vérification : \r\n    "
+                                         u"correct\r\n00:00:13 - Nouvelle partie\r\n00:01:00 - Fin\r\n"));
+        QCOMPARE(session.games.size(), 2);
+        QCOMPARE(session.games.at(0).seconds(), 20);
+        QCOMPARE(session.games.at(1).seconds(), 47);
+    }
+
+    void profileNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("first") << "kolVUS-profil-1.txt" << 1;
+        QTest::newRow("hundredth") << "kolVUS-profil-100.txt" << 100;
+        QTest::newRow("past 100") << "kolVUS-profil-101.txt" << 101;
+        QTest::newRow("other case") << "KOLVUS-PROFIL-3.TXT" << 3;
+        QTest::newRow("leading zero") << "kolVUS-profil-01.txt" << 0;
+        QTest::newRow("zero") << "kolVUS-profil-0.txt" << 0;
+        QTest::newRow("no number") << "kolVUS-profil-.txt" << 0;
+        QTest::newRow("letters") << "kolVUS-profil-1a.txt" << 0;
+        QTest::newRow("a copy") << "kolVUS-profil-1.txt.bak" << 0;
+        QTest::newRow("another file") << "notes.txt" << 0;
+    }
+
+    void profileNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QCOMPARE(JournalReader::profileNumber(name), number);
+    }
+
+    void folderOrderedByModificationTime()
+    {
+        QTemporaryDir dir;
+        const QDateTime base(QDate(2024, 3, 4), QTime(10, 0));
+        // Numbers are reused after 100, so 3 can be older than 1.
+        writeFile(dir.filePath("kolVUS-profil-1.txt"), journal(knownJournal), base.addDays(2));
+        writeFile(dir.filePath("kolVUS-profil-2.txt"), journal(knownJournal), base.addDays(3));
+        writeFile(dir.filePath("kolVUS-profil-3.txt"), journal(knownJournal), base);
+        writeFile(dir.filePath("kolVUS-profil-4.txt"), journal(knownJournal), base.addDays(3));
+        writeFile(dir.filePath("notes.txt"), "pas un profil\r\n", base);
+        QDir(dir.path()).mkdir("kolVUS-profil-5.txt");
+        QFile(dir.filePath("kolVUS-profil-5.txt"))
+            .setFileTime(base.addDays(9), QFileDevice::FileModificationTime);
+
+        const QList<JournalSession> sessions = JournalReader::readFolder(dir.path());
+        QStringList order;
+        for (const JournalSession &session : sessions) {
+            order << QString::number(session.profileNumber);
+        }
+        QCOMPARE(order.join(u' '), QStringLiteral("3 1 2 4 5"));
+        QVERIFY(sessions.at(0).readable);
+        QCOMPARE(sessions.at(0).path, dir.filePath("kolVUS-profil-3.txt"));
+        QCOMPARE(sessions.at(0).startDate(), QDate(2024, 3, 4));
+        QVERIFY(!sessions.at(4).readable);
+        QCOMPARE(sessions.at(4).note, QStringLiteral("C'est un dossier, pas un fichier."));
+    }
+
+    void filesNotRead_data()
+    {
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<qint64>("folderBytes");
+        QTest::addColumn<QString>("notes"); // per file, oldest first, "|" between; "" for a readable one
+
+        const QString budget = QStringLiteral("Non lu : les journaux de ce dossier dépassent ensemble 0 Mo.");
+        QTest::newRow("within the limits") << qint64(10000) << qint64(10000) << "||";
+        QTest::newRow("one file too large")
+            << qint64(370) << qint64(10000)
+            << "||Le fichier est trop gros pour un journal (plus de 0 Mo) : il n'a "
+               "pas été lu.";
+        // 364, 364 and 381 bytes: the newest two fit in 800, the oldest is left out.
+        QTest::newRow("folder over its budget") << qint64(10000) << qint64(800) << budget + "||";
+    }
+
+    void filesNotRead()
+    {
+        QFETCH(qint64, maxBytes);
+        QFETCH(qint64, folderBytes);
+        QFETCH(QString, notes);
+
+        QTemporaryDir dir;
+        const QDateTime base(QDate(2024, 3, 4), QTime(10, 0));
+        QStringList lines = knownJournal;
+        writeFile(dir.filePath("kolVUS-profil-1.txt"), journal(lines), base);
+        writeFile(dir.filePath("kolVUS-profil-2.txt"), journal(lines), base.addDays(1));
+        lines << timed("09:02:08", JournalEvent::Help); // the newest file, 17 bytes longer
+        writeFile(dir.filePath("kolVUS-profil-3.txt"), journal(lines), base.addDays(2));
+
+        QStringList found;
+        for (const JournalSession &session : JournalReader::readFolder(dir.path(), maxBytes, folderBytes)) {
+            found << session.note;
+            QCOMPARE(session.readable, session.note.isEmpty());
+        }
+        QCOMPARE(found.join(u'|'), notes);
+    }
+
+#if defined(Q_OS_UNIX)
+    // A pipe would block the reader for ever if it were opened.
+    void pipeIsNotOpened()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolVUS-profil-1.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const JournalSession session = JournalReader::readFile(path);
+        QVERIFY(!session.readable);
+        QCOMPARE(session.note, QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu."));
+    }
+#endif
+
+    void csvBytes()
+    {
+        JournalSession good = JournalReader::parse(journal(knownJournal));
+        good.fileName = QStringLiteral("kolVUS-profil-1.txt");
+        good.modified = QDateTime(QDate(2024, 3, 4), QTime(9, 2, 8));
+        JournalSession bad = JournalReader::parse("Note ; \"guillemets\"\r\n");
+        bad.fileName = QStringLiteral("kolVUS-profil-2.txt");
+        bad.modified = QDateTime(QDate(2024, 3, 5), QTime(14, 0));
+        JournalSession cut = JournalReader::parse(w1252(u"09:00:01 - Début\r\n09:00:0"));
+        cut.fileName = QStringLiteral("kolVUS-profil-3.txt");
+        cut.modified = QDateTime(QDate(2024, 3, 6), QTime(9, 0, 2));
+
+        const QByteArray expected
+            = "\xEF\xBB\xBF"
+              "Fichier;Date;Heure de d\xC3\xA9"
+              "but;Heure de fin;Dur\xC3\xA9"
+              "e;"
+              "Parties r\xC3\xA9ussies;V\xC3\xA9rifications correctes;"
+              "Partiellement correctes ou vides;Incorrectes;Clics sur Aide;"
+              "Aide la plus haute;Termin\xC3\xA9"
+              "e par FIN;Remarque\r\n"
+              "kolVUS-profil-1.txt;04/03/2024;09:00:01;09:02:07;0:02:06;1;1;2;1;5;2;oui;\r\n"
+              "kolVUS-profil-2.txt;05/03/2024;;;;;;;;;;;"
+              "\"Ligne 1 inconnue : \xC2\xAB Note ; \"\"guillemets\"\" \xC2\xBB.\"\r\n"
+              "kolVUS-profil-3.txt;06/03/2024;09:00:01;09:00:01;0:00:00;0;0;0;0;0;0;non;"
+              "Le fichier est coup\xC3\xA9 : sa derni\xC3\xA8re ligne (2) est incompl\xC3\xA8te, "
+              "\xC2\xAB 09:00:0 \xC2\xBB.\r\n";
+        QCOMPARE(JournalReader::exportCsv({ good, bad, cut }), expected);
+    }
+
+    void durations_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("seconds") << 45 << "45 s";
+        QTest::newRow("minutes") << 724 << "12 min 04 s";
+        QTest::newRow("hours") << 3725 << "1 h 02 min 05 s";
+    }
+
+    void durations()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(JournalReader::formatDuration(seconds), text);
+    }
+};
+
+REGISTER_TEST(JournalReaderTest);
+#include "test_journal_reader.moc"

@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal_reader.h"
+#include "registry.h"
+#include "suivi/progress_chart.h"
+#include "suivi/session_detail.h"
+#include "suivi/session_model.h"
+#include "suivi/suivi_window.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QStatusBar>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <map>
+
+namespace {
+
+QByteArray w1252(QStringView text)
+{
+    QStringEncoder encoder("windows-1252");
+    return encoder.encode(text);
+}
+
+// Four profile files as a learner's folder holds them: a won game, a file that is not a journal, a run
+// stopped right after "Début", and a longer session.
+const QByteArray wonGame
+    = w1252(u"09:00:01 - Début\r\n09:00:30 - Aide\r\n09:00:35 - Aide\r\n"
+            u"09:00:41 - Vérification : \r\n    incorrect\r\n09:00:50 - Aide\r\n"
+            u"09:01:00 - Aide\r\n09:01:10 - Vérification : \r\n    correct incomplet\r\n"
+            u"09:01:20 - Vérification : \r\n    correct\r\n09:01:23 - Nouvelle partie\r\n"
+            u"09:01:30 - Aide\r\n09:02:05 - Vérification finale automatique\r\n"
+            u"09:02:05 - Vérification : \r\n    vide\r\n09:02:07 - Fin\r\n");
+const QByteArray notJournal = w1252(u"09:00:01 - Début\r\n09:00:02 - Aide") + "\x81\r\n";
+const QByteArray stoppedShort = w1252(u"14:00:01 - Début\r\n");
+const QByteArray longer
+    = w1252(u"10:00:00 - Début\r\n10:05:00 - Vérification : \r\n    correct\r\n"
+            u"10:05:03 - Nouvelle partie\r\n10:10:40 - Aide\r\n"
+            u"10:10:50 - Vérification finale automatique\r\n10:10:50 - Vérification : \r\n"
+            u"    incorrect\r\n10:10:50 - Fin\r\n");
+const QString badNote = QStringLiteral(
+    "L'octet 0x81 de la ligne 2 n'est pas un caractère Windows-1252 : ce n'est pas un journal du jeu.");
+
+// A learner's folder in a temporary place: personnalisation/profil with the four files above.
+class LearnerFolder
+{
+public:
+    LearnerFolder()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("personnalisation/profil"));
+        add(1, wonGame, QDateTime(QDate(2024, 3, 4), QTime(9, 2, 8)));
+        add(2, notJournal, QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        add(3, stoppedShort, QDateTime(QDate(2024, 3, 6), QTime(14, 0, 5)));
+        add(4, longer, QDateTime(QDate(2024, 3, 7), QTime(10, 10, 51)));
+    }
+    QString root() const { return m_dir.path(); }
+    QString profiles() const { return m_dir.filePath(QStringLiteral("personnalisation/profil")); }
+    void add(int n, const QByteArray &bytes, const QDateTime &modified) const
+    {
+        QFile file(QDir(profiles()).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Everything under a folder as a person could check it: names, bytes and modification times.
+struct Entry
+{
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const Entry &) const = default;
+};
+std::map<QString, Entry> snapshot(const QString &folder)
+{
+    std::map<QString, Entry> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QFile file(it.filePath());
+        Entry entry { {}, it.fileInfo().lastModified() };
+        if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly)) {
+            entry.bytes = file.readAll();
+        }
+        entries[it.filePath()] = entry;
+    }
+    return entries;
+}
+
+// What the table shows on one row, cells joined by "|".
+QString rowText(const QAbstractItemModel *model, int row, int lastColumn = SessionModel::Ended)
+{
+    QStringList cells;
+    for (int column = 0; column <= lastColumn; ++column) {
+        cells << model->index(row, column).data().toString();
+    }
+    return cells.join(u'|');
+}
+
+QString numbersInViewOrder(const SuiviWindow &window)
+{
+    QStringList numbers;
+    for (int row = 0; row < window.proxy()->rowCount(); ++row) {
+        numbers << window.proxy()->index(row, SessionModel::Number).data().toString();
+    }
+    return numbers.join(u' ');
+}
+
+// The dialogs answer at once and errors are recorded, so that no test waits on a person.
+struct Seams
+{
+    QStringList errors;
+    QString folderAnswer;
+    QString saveAnswer;
+    QString suggested;
+
+    SuiviOptions options(const QString &folder, QSettings *settings = nullptr)
+    {
+        SuiviOptions options;
+        options.folder = folder;
+        options.settings = settings;
+        options.chooseFolder = [this](QWidget *, const QString &) { return folderAnswer; };
+        options.chooseSaveFile = [this](QWidget *, const QString &path) {
+            suggested = path;
+            return saveAnswer;
+        };
+        options.showError = [this](QWidget *, const QString &message) { errors << message; };
+        return options;
+    }
+};
+
+} // namespace
+
+class SuiviWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsAndTotals()
+    {
+        LearnerFolder learner;
+        Seams seams;
+        SuiviWindow window(seams.options(learner.profiles()));
+        window.show();
+
+        const QAbstractItemModel *table = window.proxy();
+        QCOMPARE(table->rowCount(), 4);
+        QCOMPARE(rowText(table, 0),
+            QStringLiteral("1|lun. 04/03/2024|09:00:01|09:02:07|2 min 06 s|1|1|2|1|5|couleurs|oui"));
+        QCOMPARE(
+            rowText(table, 1), QStringLiteral("2|mar. 05/03/2024|") + badNote + QStringLiteral("|||||||||"));
+        QCOMPARE(rowText(table, 2),
+            QStringLiteral("3|mer. 06/03/2024|14:00:01|14:00:01|0 s|0|0|0|0|0|aucune|non"));
+        QCOMPARE(rowText(table, 3),
+            QStringLiteral("4|jeu. 07/03/2024|10:00:00|10:10:50|10 min 50 s|1|1|0|1|1|barres|oui"));
+
+        // The bad file's note reads across its empty figures, and in its own column.
+        QCOMPARE(window.table()->columnSpan(1, SessionModel::Start),
+            SessionModel::ColumnCount - SessionModel::Start);
+        QCOMPARE(window.table()->columnSpan(0, SessionModel::Start), 1);
+        QCOMPARE(table->index(1, SessionModel::Note).data().toString(), badNote);
+
+        QCOMPARE(rowText(window.totals()->model(), 0, SessionModel::Note),
+            QStringLiteral("Total|3 séances|||12 min 56 s|2|2|2|2|6|couleurs|2 / 3|1 fichier illisible"));
+        // The totals follow the table's columns.
+        for (int column = 0; column < SessionModel::Note; ++column) {
+            QCOMPARE(window.totals()->columnWidth(column), window.table()->columnWidth(column));
+        }
+
+        QCOMPARE(window.chart()->categories(), (QStringList { "04/03", "06/03", "07/03" }));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("1 fichier illisible")),
+            qPrintable(window.statusBar()->currentMessage()));
+    }
+
+    void sortsByValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QString>("numbers");
+
+        // By text "10 min 50 s" would come before "2 min 06 s"; the bad file stays last either way.
+        QTest::newRow("duration, ascending")
+            << int(SessionModel::Duration) << Qt::AscendingOrder << "3 1 4 2";
+        QTest::newRow("duration, descending")
+            << int(SessionModel::Duration) << Qt::DescendingOrder << "4 1 3 2";
+        QTest::newRow("help clicks") << int(SessionModel::HelpClicks) << Qt::DescendingOrder << "1 4 3 2";
+        QTest::newRow("date, descending") << int(SessionModel::Date) << Qt::DescendingOrder << "4 3 2 1";
+    }
+
+    void sortsByValue()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QString, numbers);
+
+        LearnerFolder learner;
+        Seams seams;
+        SuiviWindow window(seams.options(learner.profiles()));
+        window.table()->sortByColumn(column, order);
+        QCOMPARE(numbersInViewOrder(window), numbers);
+        // The spans move with the rows.
+        const int badRow = numbers.split(u' ').indexOf(QStringLiteral("2"));
+        QCOMPARE(window.table()->columnSpan(badRow, SessionModel::Start),
+            SessionModel::ColumnCount - SessionModel::Start);
+    }
+
+    void chosenSessionGameByGame()
+    {
+        LearnerFolder learner;
+        Seams seams;
+        SuiviWindow window(seams.options(learner.profiles()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The newest session is chosen at start; the arrow keys move through the others.
+        QCOMPARE(window.table()->currentIndex().row(), 3);
+        window.table()->setFocus();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(window.table(), Qt::Key_Up);
+        }
+        QCOMPARE(window.table()->currentIndex().row(), 0);
+
+        const QTreeWidget *games = window.detail()->games();
+        QCOMPARE(games->topLevelItemCount(), 2);
+        QStringList rows;
+        for (int i = 0; i < games->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int column = 0; column < games->columnCount(); ++column) {
+                cells << games->topLevelItem(i)->text(column);
+            }
+            rows << cells.join(u'|');
+        }
+        QCOMPARE(rows,
+            (QStringList { QStringLiteral("1|09:00:01|1 min 19 s|1|1|1|4 · couleurs|oui"),
+                QStringLiteral("2|09:01:23|44 s|0|1|0|1 · barres|non") }));
+        // é is the same byte in Windows-1252 and Latin-1.
+        window.detail()->tabs()->setCurrentWidget(window.detail()->journal());
+        QCOMPARE(window.detail()->journal()->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
+        window.detail()->tabs()->setCurrentWidget(window.detail()->games());
+        QVERIFY(window.detail()->heading()->text().contains(QStringLiteral("terminée par FIN")));
+
+        QTest::keyClick(window.table(), Qt::Key_Down);
+        QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
+        QCOMPARE(window.detail()->games()->topLevelItemCount(), 0);
+
+        // F5 reads the folder again, with a session saved meanwhile, and stays on the chosen file.
+        learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
+        QTest::keyClick(&window, Qt::Key_F5);
+        QCOMPARE(window.proxy()->rowCount(), 5);
+        QCOMPARE(window.table()->currentIndex().row(), 1);
+        QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
+    }
+
+    void neverWritesToTheFolder()
+    {
+        LearnerFolder learner;
+        QTemporaryDir elsewhere;
+        QSettings settings(elsewhere.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        const auto before = snapshot(learner.root());
+        QCOMPARE(before.size(), 6u); // the two folders and four files
+        {
+            Seams seams;
+            seams.saveAnswer = elsewhere.filePath(QStringLiteral("export.csv"));
+            SuiviWindow window(seams.options(learner.profiles(), &settings));
+            window.show();
+            for (int column = 0; column < SessionModel::ColumnCount; ++column) {
+                window.table()->sortByColumn(column, Qt::DescendingOrder);
+                for (int row = 0; row < window.proxy()->rowCount(); ++row) {
+                    window.table()->selectRow(row);
+                }
+            }
+            QVERIFY(window.exportCsv());
+            window.reload();
+            QVERIFY(seams.errors.isEmpty());
+        }
+        QVERIFY(snapshot(learner.root()) == before);
+    }
+
+    void exportsTheTableAsShown()
+    {
+        LearnerFolder learner;
+        QTemporaryDir elsewhere;
+        Seams seams;
+        SuiviWindow window(seams.options(learner.profiles()));
+        window.table()->sortByColumn(SessionModel::Number, Qt::DescendingOrder);
+
+        seams.saveAnswer = elsewhere.filePath(QStringLiteral("suivi.csv"));
+        QVERIFY(window.exportCsv());
+        // The suggestion is not the profile folder, which is never written to.
+        QVERIFY(!seams.suggested.startsWith(learner.root()));
+        QFile file(seams.saveAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes, JournalReader::exportCsv(window.sessionsInViewOrder()));
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 6); // header, four rows, nothing after the last CR LF
+        QVERIFY(lines.at(1).startsWith("kolVUS-profil-4.txt;07/03/2024;10:00:00;10:10:50;0:10:50;"));
+        QVERIFY(lines.at(4).startsWith("kolVUS-profil-1.txt;"));
+
+        seams.saveAnswer.clear(); // the person cancels
+        QVERIFY(!window.exportCsv());
+
+        seams.saveAnswer = elsewhere.filePath(QStringLiteral("absent/suivi.csv"));
+        QVERIFY(!window.exportCsv());
+        QCOMPARE(seams.errors.size(), 1);
+        QCOMPARE(seams.errors.at(0),
+            QStringLiteral(
+                "Impossible d'enregistrer le fichier « %1 » : Aucun fichier ou dossier de ce type.")
+                .arg(seams.saveAnswer));
+    }
+
+    void startFolder_data()
+    {
+        QTest::addColumn<bool>("ownFolder");
+        QTest::addColumn<bool>("rememberedExists");
+        QTest::addColumn<QString>("expected"); // "own" or "remembered"
+
+        QTest::newRow("the working directory's first") << true << true << "own";
+        QTest::newRow("else the one remembered") << false << true << "remembered";
+        QTest::newRow("remembered one gone") << false << false << "own";
+    }
+
+    void startFolder()
+    {
+        QFETCH(bool, ownFolder);
+        QFETCH(bool, rememberedExists);
+        QFETCH(QString, expected);
+
+        QTemporaryDir working;
+        QTemporaryDir other;
+        const QString own = QDir(working.path()).filePath(QStringLiteral("personnalisation/profil"));
+        if (ownFolder) {
+            QVERIFY(QDir().mkpath(own));
+        }
+        const QString remembered = QDir(other.path()).filePath(QStringLiteral("profils"));
+        if (rememberedExists) {
+            QVERIFY(QDir().mkpath(remembered));
+        }
+        QSettings settings(other.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        settings.setValue(QLatin1String(SuiviWindow::settingsKey), remembered);
+        QCOMPARE(SuiviWindow::startFolder(&settings, working.path()), expected == u"own" ? own : remembered);
+    }
+
+    void remembersTheChosenFolder()
+    {
+        LearnerFolder first;
+        LearnerFolder second;
+        second.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
+        QTemporaryDir elsewhere;
+        QSettings settings(elsewhere.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        Seams seams;
+        SuiviWindow window(seams.options(first.profiles(), &settings));
+        QCOMPARE(window.proxy()->rowCount(), 4);
+
+        seams.folderAnswer.clear(); // cancelled: nothing changes
+        window.chooseFolder();
+        QCOMPARE(window.folder(), first.profiles());
+
+        seams.folderAnswer = second.profiles();
+        window.chooseFolder();
+        QCOMPARE(window.folder(), second.profiles());
+        QCOMPARE(window.proxy()->rowCount(), 5);
+        QCOMPARE(settings.value(QLatin1String(SuiviWindow::settingsKey)).toString(), second.profiles());
+    }
+
+    void missingOrEmptyFolder_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << false << "n'existe pas";
+        QTest::newRow("empty") << true << "Aucun fichier kolVUS-profil-N.txt dans ce dossier.";
+    }
+
+    void missingOrEmptyFolder()
+    {
+        QFETCH(bool, exists);
+        QFETCH(QString, message);
+
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("profil"));
+        if (exists) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        Seams seams;
+        SuiviWindow window(seams.options(folder));
+        QCOMPARE(window.proxy()->rowCount(), 0);
+        QVERIFY2(window.statusBar()->currentMessage().contains(message),
+            qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(window.detail()->heading()->text().contains(message.toHtmlEscaped()));
+        QCOMPARE(rowText(window.totals()->model(), 0, SessionModel::Note),
+            QStringLiteral("Total|0 séance|||0 s|0|0|0|0|0||0 / 0|"));
+    }
+};
+
+REGISTER_TEST(SuiviWindowTest);
+#include "test_suivi_window.moc"
