@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journal_reader.h"
 
-#include "journal/journal.h"
+#include "journal/journal_lines.h"
 #include "platform/file_system.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <optional>
+
+using JournalLines::badBytes;
+using JournalLines::decodeUtf8;
+using JournalLines::decodeWindows1252;
+using JournalLines::hexByte;
+using JournalLines::isAsciiDigit;
+using JournalLines::parseLine;
+using JournalLines::quoted;
+using JournalLines::trimmedBlanks;
 
 namespace {
 
@@ -22,255 +28,6 @@ constexpr int secondsPerDay = 24 * 3600;
 // set back (a time server, the change of summer time), which adds no time.
 constexpr int midnightThreshold = 12 * 3600;
 
-// Windows-1252 from 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char16_t, 32> windows1252High = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
-
-// Bytes that are not Windows-1252 text: control characters other than tab and CR (LF ends a line), and
-// the five undefined ones.
-constexpr std::array<bool, 256> badBytes = [] {
-    std::array<bool, 256> bad {};
-    for (int byte = 0; byte < 0x20; ++byte) {
-        bad[byte] = byte != '\t' && byte != '\r';
-    }
-    for (const int byte : { 0x81, 0x8D, 0x8F, 0x90, 0x9D }) {
-        bad[byte] = true;
-    }
-    return bad;
-}();
-
-// A table lookup: faster than QStringDecoder on large files, and an undefined byte shows as U+FFFD.
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *to = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        char16_t unit = byte;
-        if (byte >= 0x80 && byte < 0xA0) {
-            unit = windows1252High[byte - 0x80];
-            if (unit == 0) {
-                unit = 0xFFFD;
-            }
-        }
-        *to++ = QChar(unit);
-    }
-    return text;
-}
-
-QByteArray encodeWindows1252(QStringView text)
-{
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
-}
-
-// The texts of the journal as the file holds them, so that lines are matched without decoding them.
-struct EncodedTexts
-{
-    std::array<std::pair<QByteArray, JournalRecord::Kind>, 6> events;
-    std::array<std::pair<QByteArray, JournalVerdict>, 4> verdicts;
-};
-
-const EncodedTexts &encodedTexts()
-{
-    using Kind = JournalRecord::Kind;
-    static const EncodedTexts texts {
-        { {
-            { encodeWindows1252(JournalEvent::Start), Kind::Start },
-            { encodeWindows1252(JournalEvent::NewGame), Kind::NewGame },
-            { encodeWindows1252(JournalEvent::Help), Kind::Help },
-            { encodeWindows1252(JournalEvent::Check), Kind::Check },
-            { encodeWindows1252(JournalEvent::FinalCheck), Kind::FinalCheck },
-            { encodeWindows1252(JournalEvent::End), Kind::End },
-        } },
-        { {
-            { encodeWindows1252(VerdictLine::Correct), JournalVerdict::Correct },
-            { encodeWindows1252(VerdictLine::CorrectIncomplete), JournalVerdict::CorrectIncomplete },
-            { encodeWindows1252(VerdictLine::Incorrect), JournalVerdict::Incorrect },
-            { encodeWindows1252(VerdictLine::Empty), JournalVerdict::Empty },
-        } },
-    };
-    return texts;
-}
-
-// Text with bytes of 0x80 and above that is valid UTF-8: a journal saved again by another program.
-std::optional<QString> decodeUtf8(QByteArrayView bytes)
-{
-    if (std::all_of(
-            bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::nullopt;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    return text;
-}
-
-QString hexByte(unsigned char byte)
-{
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString normalisedDesignator(QStringView text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (c != QLatin1Char('.') && !c.isSpace()) {
-            out += c.toLower();
-        }
-    }
-    return out;
-}
-
-enum class Designator { None, Morning, Afternoon, Unknown };
-
-Designator designatorOf(QByteArrayView bytes)
-{
-    if (bytes.isEmpty()) {
-        return Designator::None;
-    }
-    static const QString systemAm = normalisedDesignator(QLocale::system().amText());
-    static const QString systemPm = normalisedDesignator(QLocale::system().pmText());
-    const QString word = normalisedDesignator(decodeWindows1252(bytes));
-    if (word == u"am" || (!systemAm.isEmpty() && word == systemAm)) {
-        return Designator::Morning;
-    }
-    if (word == u"pm" || (!systemPm.isEmpty() && word == systemPm)) {
-        return Designator::Afternoon;
-    }
-    return Designator::Unknown;
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Spaces and tabs, and a carriage return that does not end a line.
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-QByteArrayView trimmedBlanks(QByteArrayView bytes)
-{
-    while (!bytes.isEmpty() && isBlank(bytes.front())) {
-        bytes = bytes.sliced(1);
-    }
-    while (!bytes.isEmpty() && isBlank(bytes.back())) {
-        bytes.chop(1);
-    }
-    return bytes;
-}
-
-// A time of day in any regional long form: hour of one or two digits, minutes and seconds of two, short
-// separators, and a morning or afternoon word before or after. Words we do not know (a designator that
-// Windows-1252 could only write as "??") leave the hour as written.
-std::optional<int> parseTimeOfDay(QByteArrayView text)
-{
-    text = trimmedBlanks(text);
-    std::array<int, 3> values {};
-    std::array<qsizetype, 3> lengths {};
-    int count = 0;
-    qsizetype firstDigit = -1;
-    qsizetype previousEnd = -1;
-    for (qsizetype i = 0; i < text.size();) {
-        if (!isAsciiDigit(text.at(i))) {
-            ++i;
-            continue;
-        }
-        if (count == 3) {
-            return std::nullopt;
-        }
-        const qsizetype start = i;
-        int value = 0;
-        while (i < text.size() && isAsciiDigit(text.at(i)) && i - start < 3) {
-            value = value * 10 + (text.at(i) - '0');
-            ++i;
-        }
-        if (i - start > 2) {
-            return std::nullopt;
-        }
-        if (count == 0) {
-            firstDigit = start;
-        } else if (start - previousEnd > 3) {
-            return std::nullopt; // a separator is one to three characters
-        }
-        values[count] = value;
-        lengths[count] = i - start;
-        previousEnd = i;
-        ++count;
-    }
-    if (count != 3 || lengths[1] != 2 || lengths[2] != 2 || values[1] > 59 || values[2] > 59) {
-        return std::nullopt;
-    }
-    const QByteArrayView before = trimmedBlanks(text.first(firstDigit));
-    const QByteArrayView after = trimmedBlanks(text.sliced(previousEnd));
-    if (!before.isEmpty() && !after.isEmpty()) {
-        return std::nullopt;
-    }
-    int hour = values[0];
-    const Designator designator = designatorOf(before.isEmpty() ? after : before);
-    if (designator == Designator::Morning || designator == Designator::Afternoon) {
-        if (hour < 1 || hour > 12) {
-            return std::nullopt;
-        }
-        hour = hour % 12 + (designator == Designator::Afternoon ? 12 : 0);
-    } else if (hour > 23) {
-        return std::nullopt;
-    }
-    return hour * 3600 + values[1] * 60 + values[2];
-}
-
-std::optional<JournalRecord::Kind> eventKind(QByteArrayView text)
-{
-    // Spaces at the end are forgiven: an editor may have trimmed the one that ends "Vérification : ".
-    const QByteArrayView trimmed = trimmedBlanks(text);
-    for (const auto &[eventText, kind] : encodedTexts().events) {
-        if (text == eventText || trimmed == trimmedBlanks(eventText)) {
-            return kind;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<JournalVerdict> verdictOf(QByteArrayView line)
-{
-    if (!line.startsWith("    ")) {
-        return std::nullopt;
-    }
-    while (line.size() > 4 && isBlank(line.back())) {
-        line.chop(1);
-    }
-    for (const auto &[verdictText, verdict] : encodedTexts().verdicts) {
-        if (line == verdictText) {
-            return verdict;
-        }
-    }
-    return std::nullopt;
-}
-
-// A line for a note: at most 60 characters, control characters shown as "?".
-QString quoted(QByteArrayView line)
-{
-    QString shown = decodeWindows1252(line.first(std::min<qsizetype>(line.size(), 60)));
-    for (QChar &c : shown) {
-        if (c.unicode() < 0x20) {
-            c = QLatin1Char('?');
-        }
-    }
-    if (line.size() > 60) {
-        shown += QChar(0x2026);
-    }
-    return QStringLiteral("« %1 »").arg(shown);
-}
-
 struct Parsed
 {
     std::vector<JournalRecord> records;
@@ -278,28 +35,6 @@ struct Parsed
     QString cutNote; // the journal stops short of a complete last line
     int midnights = 0;
 };
-
-std::optional<JournalRecord> parseLine(QByteArrayView line)
-{
-    JournalRecord record;
-    if (const auto verdict = verdictOf(line)) {
-        record.kind = JournalRecord::Kind::Verdict;
-        record.verdict = *verdict;
-        return record;
-    }
-    const qsizetype dash = line.indexOf(" - ");
-    if (dash < 0) {
-        return std::nullopt;
-    }
-    const auto kind = eventKind(line.sliced(dash + 3));
-    const auto time = kind ? parseTimeOfDay(line.first(dash)) : std::nullopt;
-    if (!time) {
-        return std::nullopt;
-    }
-    record.kind = *kind;
-    record.timeOfDay = *time;
-    return record;
-}
 
 // Works on the file's bytes: every text of the journal is matched in its Windows-1252 form, so that only
 // the notes need decoding.
@@ -509,29 +244,10 @@ bool parseUtf8(JournalSession &session, QByteArrayView bytes)
     return true;
 }
 
-QString csvField(const QString &field)
-{
-    if (!field.contains(QLatin1Char(';')) && !field.contains(QLatin1Char('"'))
-        && !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) {
-        return field;
-    }
-    QString escaped = field;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 // Why a read failed, in French: taken right after the failing call, while errno still tells.
 QString readProblem(const QFile &file)
 {
     return frenchReason(FileError { errno, file.errorString() });
-}
-
-QString clockDuration(int seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -770,74 +486,6 @@ QList<JournalSession> readFolder(const QString &folder, qint64 maxBytes, qint64 
         }
     }
     return sessions;
-}
-
-QString formatDuration(int seconds)
-{
-    const int hours = seconds / 3600;
-    const int minutes = seconds / 60 % 60;
-    const int rest = seconds % 60;
-    if (hours > 0) {
-        return QStringLiteral("%1 h %2 min %3 s")
-            .arg(hours)
-            .arg(minutes, 2, 10, QLatin1Char('0'))
-            .arg(rest, 2, 10, QLatin1Char('0'));
-    }
-    if (minutes > 0) {
-        return QStringLiteral("%1 min %2 s").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
-    }
-    return QStringLiteral("%1 s").arg(rest);
-}
-
-QString formatTimeOfDay(int secondsFromMidnight)
-{
-    if (secondsFromMidnight < 0) {
-        return {};
-    }
-    return QTime(0, 0).addSecs(secondsFromMidnight).toString(QStringLiteral("HH:mm:ss"));
-}
-
-QString helpLevelName(int level)
-{
-    switch (level) {
-    case 1:
-        return QStringLiteral("barres");
-    case 2:
-        return QStringLiteral("couleurs");
-    default:
-        return QStringLiteral("aucune");
-    }
-}
-
-QByteArray exportCsv(const QList<JournalSession> &sessions)
-{
-    QStringList lines;
-    lines << QStringLiteral("Fichier;Date;Heure de début;Heure de fin;Durée;Parties réussies;"
-                            "Vérifications correctes;Partiellement correctes ou vides;Incorrectes;"
-                            "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque");
-    for (const JournalSession &session : sessions) {
-        const SessionSummary &s = session.summary;
-        const QDate date = session.readable ? session.startDate() : session.modified.date();
-        QStringList fields { session.fileName,
-            date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString() };
-        if (session.readable) {
-            fields << formatTimeOfDay(s.startTime) << formatTimeOfDay(s.endTime) << clockDuration(s.duration)
-                   << QString::number(s.gamesFinished) << QString::number(s.checks.correct)
-                   << QString::number(s.checks.partial()) << QString::number(s.checks.incorrect)
-                   << QString::number(s.helpClicks) << QString::number(s.highestHelpLevel)
-                   << (s.ended ? QStringLiteral("oui") : QStringLiteral("non"));
-        } else {
-            for (int i = 0; i < 10; ++i) {
-                fields << QString();
-            }
-        }
-        fields << session.note;
-        for (QString &field : fields) {
-            field = csvField(field);
-        }
-        lines << fields.join(QLatin1Char(';'));
-    }
-    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
 } // namespace JournalReader

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "journal/journal_export.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -9,7 +11,8 @@
 #include <vector>
 
 // Reading saved profile files back into sessions, for the adult's follow-up window. Only reads: nothing
-// here opens a file for writing.
+// here opens a file for writing. The sessions' figures as text (formatDuration, exportCsv...) are in
+// journal_export.h, included here.
 
 enum class JournalVerdict : quint8 { Correct, CorrectIncomplete, Incorrect, Empty };
 
@@ -128,17 +131,5 @@ inline constexpr qint64 defaultFolderBytes = 100 * 1024 * 1024;
 // Every profile file of folder, oldest modification first (equal times: by number).
 QList<JournalSession> readFolder(
     const QString &folder, qint64 maxBytes = defaultMaxBytes, qint64 folderBytes = defaultFolderBytes);
-
-// "1 h 02 min 05 s", "12 min 04 s", "45 s".
-QString formatDuration(int seconds);
-// "09:05:03", or an empty text for -1.
-QString formatTimeOfDay(int secondsFromMidnight);
-// How the window and the export name a help level: "aucune", "barres", "couleurs".
-QString helpLevelName(int level);
-
-// The sessions as a table for a spreadsheet: UTF-8 with a byte-order mark (so that spreadsheets on
-// Windows take it as UTF-8), fields separated by semicolons, CR LF line ends, one header line, one line per
-// session in the order given.
-QByteArray exportCsv(const QList<JournalSession> &sessions);
 
 } // namespace JournalReader

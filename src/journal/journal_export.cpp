@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal_export.h"
+
+#include "journal/journal_reader.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QTime>
+
+namespace {
+
+QString csvField(const QString &field)
+{
+    if (!field.contains(QLatin1Char(';')) && !field.contains(QLatin1Char('"'))
+        && !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) {
+        return field;
+    }
+    QString escaped = field;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString clockDuration(int seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+namespace JournalReader {
+
+QString formatDuration(int seconds)
+{
+    const int hours = seconds / 3600;
+    const int minutes = seconds / 60 % 60;
+    const int rest = seconds % 60;
+    if (hours > 0) {
+        return QStringLiteral("%1 h %2 min %3 s")
+            .arg(hours)
+            .arg(minutes, 2, 10, QLatin1Char('0'))
+            .arg(rest, 2, 10, QLatin1Char('0'));
+    }
+    if (minutes > 0) {
+        return QStringLiteral("%1 min %2 s").arg(minutes).arg(rest, 2, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("%1 s").arg(rest);
+}
+
+QString formatTimeOfDay(int secondsFromMidnight)
+{
+    if (secondsFromMidnight < 0) {
+        return {};
+    }
+    return QTime(0, 0).addSecs(secondsFromMidnight).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString helpLevelName(int level)
+{
+    switch (level) {
+    case 1:
+        return QStringLiteral("barres");
+    case 2:
+        return QStringLiteral("couleurs");
+    default:
+        return QStringLiteral("aucune");
+    }
+}
+
+QByteArray exportCsv(const QList<JournalSession> &sessions)
+{
+    QStringList lines;
+    lines << QStringLiteral("Fichier;Date;Heure de début;Heure de fin;Durée;Parties réussies;"
+                            "Vérifications correctes;Partiellement correctes ou vides;Incorrectes;"
+                            "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque");
+    for (const JournalSession &session : sessions) {
+        const SessionSummary &s = session.summary;
+        const QDate date = session.readable ? session.startDate() : session.modified.date();
+        QStringList fields { session.fileName,
+            date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString() };
+        if (session.readable) {
+            fields << formatTimeOfDay(s.startTime) << formatTimeOfDay(s.endTime) << clockDuration(s.duration)
+                   << QString::number(s.gamesFinished) << QString::number(s.checks.correct)
+                   << QString::number(s.checks.partial()) << QString::number(s.checks.incorrect)
+                   << QString::number(s.helpClicks) << QString::number(s.highestHelpLevel)
+                   << (s.ended ? QStringLiteral("oui") : QStringLiteral("non"));
+        } else {
+            for (int i = 0; i < 10; ++i) {
+                fields << QString();
+            }
+        }
+        fields << session.note;
+        for (QString &field : fields) {
+            field = csvField(field);
+        }
+        lines << fields.join(QLatin1Char(';'));
+    }
+    return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+}
+
+} // namespace JournalReader

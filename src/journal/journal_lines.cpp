@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal_lines.h"
+
+#include "journal/journal.h"
+
+#include <QLocale>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+
+namespace JournalLines {
+
+namespace {
+
+// Windows-1252 from 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr std::array<char16_t, 32> windows1252High = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+
+// Spaces and tabs, and a carriage return that does not end a line.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+} // namespace
+
+// A table lookup: faster than QStringDecoder on large files, and an undefined byte shows as U+FFFD.
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        char16_t unit = byte;
+        if (byte >= 0x80 && byte < 0xA0) {
+            unit = windows1252High[byte - 0x80];
+            if (unit == 0) {
+                unit = 0xFFFD;
+            }
+        }
+        *to++ = QChar(unit);
+    }
+    return text;
+}
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    if (std::all_of(
+            bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+QString hexByte(unsigned char byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QByteArrayView trimmedBlanks(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && isBlank(bytes.front())) {
+        bytes = bytes.sliced(1);
+    }
+    while (!bytes.isEmpty() && isBlank(bytes.back())) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
+QString quoted(QByteArrayView line)
+{
+    QString shown = decodeWindows1252(line.first(std::min<qsizetype>(line.size(), 60)));
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20) {
+            c = QLatin1Char('?');
+        }
+    }
+    if (line.size() > 60) {
+        shown += QChar(0x2026);
+    }
+    return QStringLiteral("« %1 »").arg(shown);
+}
+
+namespace {
+
+QByteArray encodeWindows1252(QStringView text)
+{
+    QStringEncoder encoder("windows-1252");
+    return encoder.encode(text);
+}
+
+// The texts of the journal as the file holds them, so that lines are matched without decoding them.
+struct EncodedTexts
+{
+    std::array<std::pair<QByteArray, JournalRecord::Kind>, 6> events;
+    std::array<std::pair<QByteArray, JournalVerdict>, 4> verdicts;
+};
+
+const EncodedTexts &encodedTexts()
+{
+    using Kind = JournalRecord::Kind;
+    static const EncodedTexts texts {
+        { {
+            { encodeWindows1252(JournalEvent::Start), Kind::Start },
+            { encodeWindows1252(JournalEvent::NewGame), Kind::NewGame },
+            { encodeWindows1252(JournalEvent::Help), Kind::Help },
+            { encodeWindows1252(JournalEvent::Check), Kind::Check },
+            { encodeWindows1252(JournalEvent::FinalCheck), Kind::FinalCheck },
+            { encodeWindows1252(JournalEvent::End), Kind::End },
+        } },
+        { {
+            { encodeWindows1252(VerdictLine::Correct), JournalVerdict::Correct },
+            { encodeWindows1252(VerdictLine::CorrectIncomplete), JournalVerdict::CorrectIncomplete },
+            { encodeWindows1252(VerdictLine::Incorrect), JournalVerdict::Incorrect },
+            { encodeWindows1252(VerdictLine::Empty), JournalVerdict::Empty },
+        } },
+    };
+    return texts;
+}
+
+QString normalisedDesignator(QStringView text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c != QLatin1Char('.') && !c.isSpace()) {
+            out += c.toLower();
+        }
+    }
+    return out;
+}
+
+enum class Designator { None, Morning, Afternoon, Unknown };
+
+Designator designatorOf(QByteArrayView bytes)
+{
+    if (bytes.isEmpty()) {
+        return Designator::None;
+    }
+    static const QString systemAm = normalisedDesignator(QLocale::system().amText());
+    static const QString systemPm = normalisedDesignator(QLocale::system().pmText());
+    const QString word = normalisedDesignator(decodeWindows1252(bytes));
+    if (word == u"am" || (!systemAm.isEmpty() && word == systemAm)) {
+        return Designator::Morning;
+    }
+    if (word == u"pm" || (!systemPm.isEmpty() && word == systemPm)) {
+        return Designator::Afternoon;
+    }
+    return Designator::Unknown;
+}
+
+// A time of day in any regional long form: hour of one or two digits, minutes and seconds of two, short
+// separators, and a morning or afternoon word before or after. Words we do not know (a designator that
+// Windows-1252 could only write as "??") leave the hour as written.
+std::optional<int> parseTimeOfDay(QByteArrayView text)
+{
+    text = trimmedBlanks(text);
+    std::array<int, 3> values {};
+    std::array<qsizetype, 3> lengths {};
+    int count = 0;
+    qsizetype firstDigit = -1;
+    qsizetype previousEnd = -1;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isAsciiDigit(text.at(i))) {
+            ++i;
+            continue;
+        }
+        if (count == 3) {
+            return std::nullopt;
+        }
+        const qsizetype start = i;
+        int value = 0;
+        while (i < text.size() && isAsciiDigit(text.at(i)) && i - start < 3) {
+            value = value * 10 + (text.at(i) - '0');
+            ++i;
+        }
+        if (i - start > 2) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            firstDigit = start;
+        } else if (start - previousEnd > 3) {
+            return std::nullopt; // a separator is one to three characters
+        }
+        values[count] = value;
+        lengths[count] = i - start;
+        previousEnd = i;
+        ++count;
+    }
+    if (count != 3 || lengths[1] != 2 || lengths[2] != 2 || values[1] > 59 || values[2] > 59) {
+        return std::nullopt;
+    }
+    const QByteArrayView before = trimmedBlanks(text.first(firstDigit));
+    const QByteArrayView after = trimmedBlanks(text.sliced(previousEnd));
+    if (!before.isEmpty() && !after.isEmpty()) {
+        return std::nullopt;
+    }
+    int hour = values[0];
+    const Designator designator = designatorOf(before.isEmpty() ? after : before);
+    if (designator == Designator::Morning || designator == Designator::Afternoon) {
+        if (hour < 1 || hour > 12) {
+            return std::nullopt;
+        }
+        hour = hour % 12 + (designator == Designator::Afternoon ? 12 : 0);
+    } else if (hour > 23) {
+        return std::nullopt;
+    }
+    return hour * 3600 + values[1] * 60 + values[2];
+}
+
+std::optional<JournalRecord::Kind> eventKind(QByteArrayView text)
+{
+    // Spaces at the end are forgiven: an editor may have trimmed the one that ends "Vérification : ".
+    const QByteArrayView trimmed = trimmedBlanks(text);
+    for (const auto &[eventText, kind] : encodedTexts().events) {
+        if (text == eventText || trimmed == trimmedBlanks(eventText)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<JournalVerdict> verdictOf(QByteArrayView line)
+{
+    if (!line.startsWith("    ")) {
+        return std::nullopt;
+    }
+    while (line.size() > 4 && isBlank(line.back())) {
+        line.chop(1);
+    }
+    for (const auto &[verdictText, verdict] : encodedTexts().verdicts) {
+        if (line == verdictText) {
+            return verdict;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<JournalRecord> parseLine(QByteArrayView line)
+{
+    JournalRecord record;
+    if (const auto verdict = verdictOf(line)) {
+        record.kind = JournalRecord::Kind::Verdict;
+        record.verdict = *verdict;
+        return record;
+    }
+    const qsizetype dash = line.indexOf(" - ");
+    if (dash < 0) {
+        return std::nullopt;
+    }
+    const auto kind = eventKind(line.sliced(dash + 3));
+    const auto time = kind ? parseTimeOfDay(line.first(dash)) : std::nullopt;
+    if (!time) {
+        return std::nullopt;
+    }
+    record.kind = *kind;
+    record.timeOfDay = *time;
+    return record;
+}
+
+} // namespace JournalLines
