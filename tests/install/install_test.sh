@@ -43,8 +43,9 @@ share=$root/usr/share
 
 # The menu entries and the AppStream data, as software centres and menus read them.
 entries=("$share"/applications/*.desktop)
-[ ${#entries[@]} -eq 2 ] || fail "expected two menu entries, found: ${entries[*]}"
+[ ${#entries[@]} -eq 3 ] || fail "expected three menu entries (two editions and the follow-up), found: ${entries[*]}"
 desktop-file-validate "${entries[@]}" || fail "desktop-file-validate refused a menu entry"
+[ -x "$root/usr/bin/classer-suivi" ] || fail "the follow-up program is not in the package"
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli refused the AppStream data"
 for entry in "${entries[@]}"; do
     icon=$(sed -n 's/^Icon=//p' "$entry")
