@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support.h"
+
+#include "soak_script.h"
+
+#include "game/edition.h"
+#include "platform/guard.h"
+#include "shell/form1.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QtEndian>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <malloc.h>
+
+namespace bench {
+
+namespace {
+bool g_allMet = true;
+
+void put16(QByteArray &bytes, quint16 value)
+{
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+void put32(QByteArray &bytes, quint32 value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+void printRow(const QString &name, const QString &ours, const QString &baseline, const QString &ratio,
+    const QString &target, const QString &verdict)
+{
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(name), qPrintable(ours), qPrintable(baseline),
+        qPrintable(ratio), qPrintable(target), qPrintable(verdict));
+    std::fflush(stdout);
+}
+
+// Numbers in the C form whatever locale QApplication installed ("1.05", never "1,05").
+QString number(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString withUnit(double value, const QString &unit)
+{
+    const int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+    return number(value, decimals) + QLatin1Char(' ') + unit;
+}
+} // namespace
+
+double nowMs()
+{
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> samples)
+{
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t mid = samples.size() / 2;
+    return samples.size() % 2 ? samples[mid] : (samples[mid - 1] + samples[mid]) / 2;
+}
+
+double timeMs(const std::function<void()> &body)
+{
+    const double start = nowMs();
+    body();
+    return nowMs() - start;
+}
+
+qint64 statusKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix)) {
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return -1;
+}
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+qint64 blockBytes(const void *block)
+{
+    // What malloc took for the block: its usable size and the size word before it.
+    return block ? qint64(malloc_usable_size(const_cast<void *>(block))) + qint64(sizeof(size_t)) : 0;
+}
+
+qint64 journalFootprint(const QStringList &lines, qsizetype from, qsizetype capacityBefore)
+{
+    qint64 bytes = qint64(lines.capacity() - capacityBefore) * qint64(sizeof(QString));
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        // Each line is a block of its own; reading its pointer neither copies nor detaches it.
+        bytes += blockBytes(const_cast<QString &>(lines[i]).data_ptr().d_ptr());
+    }
+    return bytes;
+}
+
+void writeBitmap(const QString &path, QSize size)
+{
+    const int stride = (size.width() * 3 + 3) / 4 * 4;
+    const quint32 pixelBytes = quint32(stride) * quint32(size.height());
+    QByteArray bytes;
+    bytes.reserve(54 + qsizetype(pixelBytes));
+    bytes.append("BM", 2);
+    put32(bytes, 54 + pixelBytes);
+    put32(bytes, 0);
+    put32(bytes, 54);
+    put32(bytes, 40);
+    put32(bytes, quint32(size.width()));
+    put32(bytes, quint32(size.height()));
+    put16(bytes, 1);
+    put16(bytes, 24);
+    put32(bytes, 0);
+    put32(bytes, pixelBytes);
+    put32(bytes, 2835);
+    put32(bytes, 2835);
+    put32(bytes, 0);
+    put32(bytes, 0);
+    QByteArray row(stride, '\0');
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            row[3 * x] = char(x * 7 + y);
+            row[3 * x + 1] = char(y * 5);
+            row[3 * x + 2] = char((x ^ y) * 3);
+        }
+        bytes.append(row);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+std::unique_ptr<TForm1> makeForm(
+    const QString &folder, const QString &base, QSize screen, const Edition &edition)
+{
+    // A benchmark must not wait on an error box: a failure ends it.
+    setErrorReporter([](const QString &message) { qFatal("unexpected error box: %s", qPrintable(message)); });
+    FormOptions options;
+    options.edition = edition;
+    options.screenSize = screen;
+    options.random = std::make_shared<soak::SeededRandom>(20240611);
+    options.picturesFolder = folder;
+    options.profiles = std::make_shared<ProfileStore>(base);
+    auto form = std::make_unique<TForm1>(std::move(options));
+    form->showOnScreen(QRect(QPoint(0, 0), screen), false);
+    settle();
+    return form;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void printHeader()
+{
+    printRow(QStringLiteral("Figure"), QStringLiteral("Ours"), QStringLiteral("Baseline"),
+        QStringLiteral("Ratio"), QStringLiteral("Target"), QStringLiteral("Met"));
+    std::printf("|---|---|---|---|---|---|\n");
+}
+
+void reportRatio(const QString &name, double ours, double baseline, const QString &unit, double target)
+{
+    const double ratio = baseline > 0 ? ours / baseline : 0;
+    const bool met = ratio <= target;
+    g_allMet = g_allMet && met;
+    printRow(name, withUnit(ours, unit), withUnit(baseline, unit), number(ratio, 2) + QStringLiteral(" ×"),
+        QStringLiteral("≤ ") + number(target, 2) + QStringLiteral(" ×"),
+        met ? QStringLiteral("yes") : QStringLiteral("**no**"));
+}
+
+void reportBound(const QString &name, double value, const QString &unit, double bound)
+{
+    const bool met = value < bound;
+    g_allMet = g_allMet && met;
+    printRow(name, withUnit(value, unit), QStringLiteral("—"), QStringLiteral("—"),
+        QStringLiteral("< ") + withUnit(bound, unit), met ? QStringLiteral("yes") : QStringLiteral("**no**"));
+}
+
+void reportInfo(const QString &name, const QString &text)
+{
+    printRow(name, text, QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"));
+}
+
+bool allMet()
+{
+    return g_allMet;
+}
+
+} // namespace bench

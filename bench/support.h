@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What every benchmark shares: timing with medians, memory figures, test pictures and the printed table.
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TForm1;
+struct Edition;
+
+namespace bench {
+
+double nowMs(); // the steady clock
+double median(std::vector<double> samples);
+// Times `body` once, in milliseconds.
+double timeMs(const std::function<void()> &body);
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS").
+qint64 statusKb(const char *field);
+// Bytes malloc has handed out and not taken back (mallinfo2): steadier than the resident size.
+qint64 heapInUse();
+// The bytes malloc took for a block it handed out (0 for none).
+qint64 blockBytes(const void *block);
+// What the journal's lines from `from` on hold in the heap: each line's block, and the slots the list grew
+// by since it had `capacityBefore`.
+qint64 journalFootprint(const QStringList &lines, qsizetype from, qsizetype capacityBefore);
+
+// Writes a 24-bit bottom-up Windows bitmap with a colourful pattern.
+void writeBitmap(const QString &path, QSize size);
+
+// A main window as the program makes it, on a screen of the given size, dealing from `folder` with a
+// fixed-seed generator and saving its profiles under `base`; shown, its first paint done.
+std::unique_ptr<TForm1> makeForm(
+    const QString &folder, const QString &base, QSize screen, const Edition &edition);
+// Lets pending events (paints) run.
+void settle();
+
+// The table every figure goes to: one Markdown row each.
+void printHeader();
+// A figure with its baseline; lower is better, `target` bounds the ratio.
+void reportRatio(const QString &name, double ours, double baseline, const QString &unit, double target);
+// A figure against an absolute bound.
+void reportBound(const QString &name, double value, const QString &unit, double bound);
+// A figure with no target, for explaining the others.
+void reportInfo(const QString &name, const QString &text);
+// Whether every figure so far met its target.
+bool allMet();
+
+} // namespace bench
