@@ -83,9 +83,19 @@ qint64 openForReading(const QString &path, QFile &file)
 #endif
 }
 
+// What the checks found in the header, for the reading that follows.
+struct Header
+{
+    quint32 offset = 0; // of the pixel data
+    qint64 width = 0;
+    qint64 rows = 0;
+    quint32 compression = BiRgb;
+    QString truncated; // the reason given for a file cut short
+};
+
 // Checks what Qt's reader does not: that the header is sound and that the file holds every row it
 // announces (the reader accepts a truncated file and paints the missing rows black).
-void checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
+Header checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
 {
     if (fileSize == 0) {
         refuse(path, QStringLiteral("le fichier est vide"));
@@ -159,6 +169,70 @@ void checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
             refuse(path, truncated);
         }
     }
+    return Header { offset, width, rows, compression, truncated };
+}
+
+// Follows run-length codes (two bytes at a time: a run, or a code after a zero byte) up to the end of the
+// bitmap, or to the end of its last row: codes that stop before come from a file cut short, whose missing
+// rows the reader would leave blank.
+void checkRunLengths(const QString &path, QFile &file, const Header &header)
+{
+    if (!file.seek(header.offset)) {
+        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+    }
+    const QByteArray data = file.readAll();
+    const auto byte = [&data](qsizetype at) { return quint8(data.at(at)); };
+    qsizetype at = 0;
+    for (qint64 row = 0; row < header.rows;) {
+        if (at + 2 > data.size()) {
+            refuse(path, header.truncated);
+        }
+        const quint8 count = byte(at);
+        const quint8 code = byte(at + 1);
+        at += 2;
+        if (count > 0) {
+            continue; // `count` pixels of one colour
+        }
+        if (code == 0) {
+            ++row; // end of the row
+        } else if (code == 1) {
+            return; // end of the bitmap: the rest stays the first colour, as the format means it
+        } else if (code == 2) {
+            if (at + 2 > data.size()) {
+                refuse(path, header.truncated);
+            }
+            row += byte(at + 1); // a move right and down
+            at += 2;
+        } else {
+            // `code` pixels given one by one, padded to a whole number of 16-bit words.
+            const qsizetype bytes = header.compression == BiRle8 ? code : (code + 1) / 2;
+            at += (bytes + 1) / 2 * 2;
+        }
+    }
+}
+
+// Qt's reader keeps pixels whose colour number lies past a short palette, and its smooth scaling then
+// reads past the palette's end (the fuzzer found it crash there): such a file is refused.
+void checkColourNumbers(const QString &path, const QImage &image)
+{
+    const int colours = image.colorCount();
+    const int depth = image.depth();
+    if (!(image.format() == QImage::Format_Indexed8 || depth == 1) || colours >= 1 << depth) {
+        return; // not indexed, or every number the depth can hold has a colour
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const int number = depth == 8 ? line[x] : image.pixelIndex(x, y);
+            if (number >= colours) {
+                refuse(path,
+                    QStringLiteral(
+                        "le fichier est abîmé : un pixel a la couleur n° %1, sa palette n'en a que %2")
+                        .arg(number + 1)
+                        .arg(colours));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -189,16 +263,26 @@ QImage loadBitmap(const QString &path)
     }
     QFile file;
     const qint64 size = openForReading(path, file);
-    checkHeader(path, file.read(FileHeaderBytes + InfoHeaderBytes), size);
+    const Header header = checkHeader(path, file.read(FileHeaderBytes + InfoHeaderBytes), size);
+    if (header.compression == BiRle8 || header.compression == BiRle4) {
+        checkRunLengths(path, file, header);
+    }
     if (!file.seek(0)) {
         refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
     }
     // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
     QImageReader reader(&file, QByteArrayLiteral("bmp"));
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
-    if (image.isNull()) {
+    QImage image;
+    if (header.compression == BiRle8 || header.compression == BiRle4) {
+        // The reader leaves the pixels that run-length codes skip (a move, an early end) as the memory held:
+        // given an image of the size and format it makes, it fills that one, so they keep colour 0.
+        image = QImage(int(header.width), int(header.rows), QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    if (!reader.read(&image) || image.isNull()) {
         refuse(path, QStringLiteral("son contenu ne se lit pas comme une image BMP"));
     }
+    checkColourNumbers(path, image);
     return image;
 }

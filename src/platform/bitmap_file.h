@@ -13,6 +13,7 @@ bool isBitmapFile(const QString &path);
 // Reads the Windows bitmap at `path`. Throws Failure with the French text
 // "Impossible d'afficher l'image « path » : <reason>." when the entry is gone or no regular file, cannot be
 // opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused, not sniffed), has a header that
-// is invalid or promises more pixel data than the file holds (Qt's reader would fill the gap with black),
-// or claims more pixels than the reader's allocation limit. Never blocks on a named pipe.
+// is invalid or promises more pixel data than the file holds (Qt's reader would fill the gap with black;
+// run-length codes must reach the end code or the last row), claims more pixels than the reader's
+// allocation limit, or has pixels whose colour number lies past its palette. Never blocks on a named pipe.
 QImage loadBitmap(const QString &path);

@@ -24,6 +24,8 @@ void showStandardErrorBox(const QString &message)
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
         QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The adult can select the text to pass it on (and the display tests read it from the X selection).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }
 

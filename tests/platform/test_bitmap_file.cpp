@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,19 @@ QByteArray rle8()
     return bytes;
 }
 
+// A 2 × 1 8-bit bitmap with a palette of 4 colours (Ground first) and the row of pixels given.
+QByteArray shortPalette(const QByteArray &row)
+{
+    QByteArray bytes = patched16(headerOnly(2, 1), 28, 8);
+    bytes = patched(bytes, 46, 4); // colours used
+    bytes.append(QByteArray::fromHex("1e140a00"
+                                     "0a0ac800"
+                                     "00ff0000"
+                                     "ff000000"));
+    bytes = patched(bytes, 10, quint32(bytes.size()));
+    return bytes.append(row);
+}
+
 QString writeFile(const QTemporaryDir &dir, const QByteArray &content, qint64 sparseSize = 0)
 {
     const QString path = dir.filePath(QStringLiteral("pic.bmp"));
@@ -91,6 +105,37 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &content, qint64 sp
         file.resize(sparseSize); // a hole: the file is long without taking the space
     }
     return path;
+}
+
+// Width and height as a bitmap's header gives them (an OS/2 header holds 16-bit ones; rows stored top-down
+// have a negative height).
+QSize announcedSize(const QString &path)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(26) : QByteArray();
+    if (head.size() < 26) {
+        return QSize();
+    }
+    if (qFromLittleEndian<quint32>(head.constData() + 14) == 12) {
+        return QSize(qFromLittleEndian<quint16>(head.constData() + 18),
+            qFromLittleEndian<quint16>(head.constData() + 20));
+    }
+    return QSize(qFromLittleEndian<qint32>(head.constData() + 18),
+        int(qAbs(qint64(qFromLittleEndian<qint32>(head.constData() + 22)))));
+}
+
+// One row per file of tests/fuzz/<folder>, named after the file.
+void corpusRows(const QString &folder)
+{
+    QTest::addColumn<QString>("path");
+    const QString found = QFINDTESTDATA(QStringLiteral("../fuzz/") + folder);
+    const QFileInfoList files = QDir(found).entryInfoList(QDir::Files, QDir::Name);
+    if (found.isEmpty() || files.isEmpty()) {
+        QSKIP("the corpus folder is missing or empty");
+    }
+    for (const QFileInfo &file : files) {
+        QTest::newRow(qPrintable(file.fileName())) << file.absoluteFilePath();
+    }
 }
 
 QString failureOf(const QString &path)
@@ -170,6 +215,15 @@ private slots:
             << patched(good, 22, 30) << 0LL << "tronqué" << QSize() << QRgb();
         QTest::newRow("pixel data past the end")
             << patched(good, 10, 1000000) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("run-length codes without an end code")
+            << rle8().chopped(2) << 0LL << "" << QSize(2, 2) << Corner;
+        // The reader leaves skipped pixels as the memory held unless given a cleared image.
+        QTest::newRow("run-length early end")
+            << rle8().chopped(6).append(QByteArray::fromHex("0001")) << 0LL << "" << QSize(2, 2) << Ground;
+        QTest::newRow("run-length codes cut short")
+            << rle8().chopped(4) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("run-length literal cut short")
+            << rle8().chopped(6).append(QByteArray::fromHex("0005")) << 0LL << "tronqué" << QSize() << QRgb();
         QTest::newRow("run-length data past the end")
             << patched(rle8(), 10, quint32(rle8().size())) << 0LL << "tronqué" << QSize() << QRgb();
         QTest::newRow("pixel data inside the header")
@@ -184,6 +238,11 @@ private slots:
         // 7000 × 5000 needs 140 MB once decoded, beyond Qt's 128 MB; the file itself is whole.
         QTest::newRow("beyond the allocation limit")
             << headerOnly(7000, 5000) << 54LL + 21000LL * 5000 << "trop grande" << QSize() << QRgb();
+        QTest::newRow("short palette")
+            << shortPalette(QByteArray::fromHex("03000000")) << 0LL << "" << QSize(2, 1) << qRgb(0, 0, 255);
+        QTest::newRow("colour past a short palette")
+            << shortPalette(QByteArray::fromHex("03c80000")) << 0LL
+            << "couleur n° 201, sa palette n'en a que 4" << QSize() << QRgb();
         QTest::newRow("PNG named .bmp")
             << encoded(png, "PNG") << 0LL << "pas un fichier BMP" << QSize() << QRgb();
         QTest::newRow("text named .bmp")
@@ -264,6 +323,45 @@ private slots:
         QVERIFY(isBitmapFile(link));
         QCOMPARE(loadBitmap(link).size(), QSize(7, 3));
 #endif
+    }
+
+    // Every layout of tests/fuzz/seeds is a sound bitmap: each loads, at the size its header gives.
+    void seedCorpus_data()
+    {
+        corpusRows(QStringLiteral("seeds"));
+    }
+    void seedCorpus()
+    {
+        QFETCH(QString, path);
+        QCOMPARE(loadBitmap(path).size(), announcedSize(path));
+    }
+
+    // The fuzzer's corpus (tests/fuzz/corpus: the inputs that reached new code, and any that once crashed
+    // it): each is shown at the size its header gives or refused with a message for the error box; a crash
+    // or a sanitizer report fails.
+    void fuzzCorpus_data()
+    {
+        corpusRows(QStringLiteral("corpus"));
+    }
+    void fuzzCorpus()
+    {
+        QFETCH(QString, path);
+        // Qt warns of the oddities it steps over (a palette longer than the depth allows): the files' own.
+        struct Quiet
+        {
+            QtMessageHandler previous
+                = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+            ~Quiet() { qInstallMessageHandler(previous); }
+        } quiet;
+        try {
+            const QImage image = loadBitmap(path);
+            QCOMPARE(image.size(), announcedSize(path));
+            // Scaled as for a box, as a deal does.
+            QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
+        } catch (const Failure &failure) {
+            QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
+                qPrintable(failure.message()));
+        }
     }
 
     void unreadableFile()

@@ -3,6 +3,7 @@
 #include "shown_board.h"
 
 #include <QtTest>
+#include <memory>
 
 // Counts the events of one type a control is sent, to tell what the system made of an input.
 struct EventCounter : QObject
@@ -356,7 +357,9 @@ private slots:
     {
         EventCounter presses(QEvent::MouseButtonPress);
         m_board->control(QStringLiteral("debut4"))->installEventFilter(&presses);
-        QPointingDevice *screen = QTest::createTouchDevice();
+        // The test owns the device Qt Test makes (a leak report otherwise).
+        const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+        QPointingDevice *screen = device.get();
         QWindow *window = m_board->window();
         QTest::touchEvent(window, screen).press(0, m_board->place(QStringLiteral("debut4")));
         if (presses.count == 0) {

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target over the picture-loading path: each input is written to a file and read through
+// loadBitmap, our header checks followed by Qt's BMP reader, exactly as a deal reads a picture.
+// A Failure is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
+
+#include "platform/bitmap_file.h"
+#include "platform/failure.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+QString inputPath;
+int inputFd = -1;
+
+// Qt's warnings about odd files (a pixel index beyond the palette, say) would flood the run's output.
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+// Width and height as the header gives them (rows stored top-down have a negative height).
+QSize announcedSize(const uint8_t *data, size_t size)
+{
+    if (size < 26) {
+        return QSize();
+    }
+    const auto *bytes = reinterpret_cast<const char *>(data);
+    if (qFromLittleEndian<quint32>(bytes + 14) == 12) {
+        return QSize(qFromLittleEndian<quint16>(bytes + 18), qFromLittleEndian<quint16>(bytes + 20));
+    }
+    return QSize(
+        qFromLittleEndian<qint32>(bytes + 18), int(qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)))));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qInstallMessageHandler(quiet);
+    // The programs read pictures with an application object in place; so does the fuzzer.
+    static QCoreApplication application(*argc, *argv);
+    // The game keeps Qt's 128 MB limit; a smaller one keeps the run fast (each input claiming a huge
+    // picture would otherwise clear and scan a 100 MB one) and reaches the same checks.
+    QImageReader::setAllocationLimit(16);
+    static QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::abort();
+    }
+    inputPath = folder.filePath(QStringLiteral("input.bmp"));
+    inputFd = ::open(QFile::encodeName(inputPath).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (inputFd < 0) {
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (::ftruncate(inputFd, 0) != 0 || ::pwrite(inputFd, data, size, 0) != static_cast<ssize_t>(size)) {
+        std::abort();
+    }
+    try {
+        const QImage image = loadBitmap(inputPath);
+        // loadBitmap promises a Failure or the picture its header announces (a deal sizes the copies by it).
+        if (image.isNull() || image.size() != announcedSize(data, size)) {
+            std::abort();
+        }
+        // What the game does with a picture: smooth scaling for a box, then painting, which converts it.
+        const QImage scaled = image.scaled(QSize(17, 11), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied).isNull()) {
+            std::abort();
+        }
+    } catch (const Failure &) {
+        // Refused with a message for the error box: what a bad file should get.
+    }
+    return 0;
+}
