@@ -58,9 +58,9 @@ TForm1::TForm1(FormOptions options)
     const int n = m_board.objectCount();
     m_sourceSlots.resize(n);
     m_targetSlots.resize(n);
-    for (const SlotSpec &spec : m_layout.slotSpecs) {
-        auto *box = m_layout.get<PictureBox>(spec.name);
-        (spec.ref.row == Row::Source ? m_sourceSlots : m_targetSlots).at(spec.ref.index) = box;
+    for (const SlotSpec &design : m_layout.slotSpecs) {
+        auto *box = m_layout.get<PictureBox>(design.name);
+        (design.ref.row == Row::Source ? m_sourceSlots : m_targetSlots).at(design.ref.index) = box;
     }
     for (int i = 0; i < n; ++i) {
         m_sourceBoxes.push_back(m_layout.get<Panel>(QStringLiteral("Panel%1").arg(i + 1)));
@@ -118,15 +118,15 @@ void TForm1::FormCreate()
 // The board as designed, read back from the controls once they are fitted to the screen.
 void TForm1::takeDesignBoard()
 {
-    for (const SlotSpec &spec : m_layout.slotSpecs) {
-        const PictureBox *box = slotBox(spec.ref);
-        Slot &slot = m_board.slot(spec.ref);
+    for (const SlotSpec &design : m_layout.slotSpecs) {
+        const PictureBox *box = slotBox(design.ref);
+        Slot &slot = m_board.slot(design.ref);
         slot.width = box->width();
         slot.height = box->height();
         slot.top = box->y();
-        slot.SlotRank = spec.designTag;
-        if (spec.designPlaceholder) {
-            slot.picture = ScaledPicture::forBox(placeholderPicture(spec.designTag), box->size());
+        slot.SlotRank = design.designTag;
+        if (design.designPlaceholder) {
+            slot.picture = ScaledPicture::forBox(placeholderPicture(design.designTag), box->size());
         }
     }
 }

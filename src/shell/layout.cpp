@@ -44,19 +44,19 @@ void applyFont(QWidget *widget, Control *control, const QJsonValue &value)
         font.at(0).toString(), exact::pointsToPixels(control->traits.fontPoints), font.at(2).toBool()));
 }
 
-QWidget *createControl(const QString &kind, QWidget *parent, const QJsonObject &spec)
+QWidget *createControl(const QString &kind, QWidget *parent, const QJsonObject &design)
 {
     if (kind == QLatin1String("panel")) {
         auto *panel = new Panel(parent);
-        panel->setColour(colourFromJson(spec.value(QLatin1String("colour"))));
-        panel->setBevel(spec.value(QLatin1String("bevel")).toString() == QLatin1String("lowered")
+        panel->setColour(colourFromJson(design.value(QLatin1String("colour"))));
+        panel->setBevel(design.value(QLatin1String("bevel")).toString() == QLatin1String("lowered")
                 ? Bevel::Lowered
                 : Bevel::Raised);
         const Qt::Alignment alignment
-            = spec.value(QLatin1String("captionAlignment")).toString() == QLatin1String("left")
+            = design.value(QLatin1String("captionAlignment")).toString() == QLatin1String("left")
             ? Qt::AlignLeft
             : Qt::AlignHCenter;
-        panel->setCaption(spec.value(QLatin1String("caption")).toString(), alignment);
+        panel->setCaption(design.value(QLatin1String("caption")).toString(), alignment);
         return panel;
     }
     if (kind == QLatin1String("picture")) {
@@ -64,7 +64,7 @@ QWidget *createControl(const QString &kind, QWidget *parent, const QJsonObject &
     }
     if (kind == QLatin1String("shape")) {
         auto *shape = new Shape(parent);
-        shape->setBrushColour(colourFromJson(spec.value(QLatin1String("colour"))));
+        shape->setBrushColour(colourFromJson(design.value(QLatin1String("colour"))));
         return shape;
     }
     if (kind == QLatin1String("bitbtn") || kind == QLatin1String("button")) {
@@ -72,12 +72,12 @@ QWidget *createControl(const QString &kind, QWidget *parent, const QJsonObject &
         if (kind == QLatin1String("button")) {
             button->traits.kind = ControlKind::Button;
         }
-        button->setText(spec.value(QLatin1String("caption")).toString());
-        const QString glyph = spec.value(QLatin1String("glyph")).toString();
+        button->setText(design.value(QLatin1String("caption")).toString());
+        const QString glyph = design.value(QLatin1String("glyph")).toString();
         if (!glyph.isEmpty()) {
             button->setGlyph(QImage(glyph));
         }
-        const QString cursor = spec.value(QLatin1String("cursor")).toString();
+        const QString cursor = design.value(QLatin1String("cursor")).toString();
         if (cursor == QLatin1String("hand")) {
             button->setCursor(Qt::PointingHandCursor);
         } else if (cursor == QLatin1String("help")) {
@@ -140,18 +140,18 @@ FormLayout buildFormLayout(QWidget *form, const QString &resource)
 
     int index = 0;
     for (const QJsonValue &value : root.value(QLatin1String("controls")).toArray()) {
-        const QJsonObject spec = value.toObject();
-        const QString name = spec.value(QLatin1String("name")).toString();
-        QWidget *parent = layout.control(spec.value(QLatin1String("parent")).toString());
-        const QString kind = spec.value(QLatin1String("kind")).toString();
-        QWidget *widget = createControl(kind, parent, spec);
+        const QJsonObject design = value.toObject();
+        const QString name = design.value(QLatin1String("name")).toString();
+        QWidget *parent = layout.control(design.value(QLatin1String("parent")).toString());
+        const QString kind = design.value(QLatin1String("kind")).toString();
+        QWidget *widget = createControl(kind, parent, design);
         Control *control = controlOf(widget);
         control->traits.name = name;
         control->traits.creationIndex = index++;
-        control->traits.tabStop = spec.value(QLatin1String("tabStop")).toBool();
+        control->traits.tabStop = design.value(QLatin1String("tabStop")).toBool();
         widget->setObjectName(name);
-        applyFont(widget, control, spec.value(QLatin1String("font")));
-        const QString dock = spec.value(QLatin1String("dock")).toString();
+        applyFont(widget, control, design.value(QLatin1String("font")));
+        const QString dock = design.value(QLatin1String("dock")).toString();
         if (dock == QLatin1String("top")) {
             control->traits.dock = Dock::Top;
             control->traits.anchorRight = true; // docking to the top anchors left, top and right
@@ -163,23 +163,23 @@ FormLayout buildFormLayout(QWidget *form, const QString &resource)
             control->traits.dock = Dock::Client;
             control->traits.anchorRight = control->traits.anchorBottom = true;
         }
-        if (spec.contains(QLatin1String("maxWidth"))) {
-            widget->setMaximumWidth(spec.value(QLatin1String("maxWidth")).toInt());
+        if (design.contains(QLatin1String("maxWidth"))) {
+            widget->setMaximumWidth(design.value(QLatin1String("maxWidth")).toInt());
         }
-        const QJsonArray g = spec.value(QLatin1String("geometry")).toArray();
+        const QJsonArray g = design.value(QLatin1String("geometry")).toArray();
         widget->setGeometry(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt());
-        widget->setVisible(!spec.value(QLatin1String("hidden")).toBool());
+        widget->setVisible(!design.value(QLatin1String("hidden")).toBool());
         layout.controls.insert(name, widget);
         layout.creationOrder.push_back(widget);
-        if (spec.value(QLatin1String("guideBar")).toBool()) {
+        if (design.value(QLatin1String("guideBar")).toBool()) {
             layout.guideBars.push_back(widget);
         }
-        const QString slot = spec.value(QLatin1String("slot")).toString();
+        const QString slot = design.value(QLatin1String("slot")).toString();
         if (!slot.isEmpty()) {
             const Row row = slot == QLatin1String("target") ? Row::Target : Row::Source;
-            layout.slotSpecs.push_back({ name, SlotRef { row, spec.value(QLatin1String("index")).toInt() },
-                spec.value(QLatin1String("tag")).toInt(),
-                spec.value(QLatin1String("placeholder")).toBool() });
+            layout.slotSpecs.push_back({ name, SlotRef { row, design.value(QLatin1String("index")).toInt() },
+                design.value(QLatin1String("tag")).toInt(),
+                design.value(QLatin1String("placeholder")).toBool() });
         }
     }
     stackWindowlessBeneath(layout.creationOrder);
