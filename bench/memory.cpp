@@ -122,11 +122,10 @@ void growthFigure()
     play(100); // caches warm up
     const qint64 heapBefore = bench::heapInUse();
     const qint64 rssBefore = bench::statusKb("VmRSS");
-    const qsizetype linesBefore = form->journal().lines().size();
-    const qsizetype capacityBefore = form->journal().lines().capacity();
+    const bench::JournalMark journalBefore = bench::markJournal(form->journal());
     play(1000);
     const double journal
-        = double(bench::journalFootprint(form->journal().lines(), linesBefore, capacityBefore));
+        = double(bench::journalFootprint(form->journal(), journalBefore));
     const double heap = double(bench::heapInUse() - heapBefore);
     const double rss = double(bench::statusKb("VmRSS") - rssBefore) * 1024;
     bench::reportBound(QStringLiteral("heap growth over 1,000 deals and 10,000 moves, less the journal"),

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving a journal of 100,000 lines (ProfileStore::save) against writing the same bytes durably by hand:
-// one write to a temporary file, fsync, rename.
+// Saving a journal of 100,000 lines as leaving does (ProfileStore::save of the journal's file bytes) against
+// writing the same bytes durably by hand: one write to a temporary file, fsync, rename. The journal encodes
+// each line as it is added; that cost is shown beside it, per line.
 
 #include "figures.h"
 #include "support.h"
 
+#include "journal/journal.h"
 #include "journal/profile_store.h"
 
 #include <QDir>
@@ -68,12 +70,17 @@ void saveFigure(int rounds)
         double b = 0;
         if (run % 2 == 0) {
             a = quiet([&] { writeDurably(byHand, bytes); });
-            b = quiet([&] { store.save(lines); });
+            b = quiet([&] { store.save(bytes); });
         } else {
-            b = quiet([&] { store.save(lines); });
+            b = quiet([&] { store.save(bytes); });
             a = quiet([&] { writeDurably(byHand, bytes); });
         }
-        const double c = bench::timeMs([&] { (void)ProfileStore::encodeJournal(lines); });
+        Journal journal;
+        const double c = bench::timeMs([&] {
+            for (const QString &line : lines) {
+                journal.AddLine(line);
+            }
+        });
         const double d = quiet([&] { (void)fileSystem->writeAtomically(atomic, bytes); });
         QFile::remove(atomic);
         QFile savedFile(saved);
@@ -92,8 +99,8 @@ void saveFigure(int rounds)
     bench::reportRatio(QStringLiteral("saving a journal of 100,000 lines (%1 MB)")
                            .arg(QString::number(double(bytes.size()) / 1e6, 'f', 1)),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.5);
-    bench::reportInfo(QStringLiteral("of which encoding the lines to Windows-1252"),
-        QString::number(bench::median(encoding), 'f', 1) + QStringLiteral(" ms"));
+    bench::reportInfo(QStringLiteral("journalling a line, its Windows-1252 encoding included (Journal::AddLine)"),
+        QString::number(bench::median(encoding) * 1e6 / double(lines.size()), 'f', 0) + QStringLiteral(" ns"));
     bench::reportInfo(
         QStringLiteral("of which writing the bytes whole or not at all (FileSystem::writeAtomically)"),
         QString::number(bench::median(writing), 'f', 1) + QStringLiteral(" ms"));

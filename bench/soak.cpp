@@ -122,8 +122,7 @@ int main(int argc, char **argv)
     bool ok = player.play(warmUp);
     const qint64 heapBefore = bench::heapInUse();
     const qint64 rssBefore = bench::statusKb("VmRSS");
-    const qsizetype linesBefore = form.journal().lines().size();
-    const qsizetype capacityBefore = form.journal().lines().capacity();
+    const bench::JournalMark journalBefore = bench::markJournal(form.journal());
     const qint64 ownBefore = player.expectedFile().capacity();
     const qint64 checksBefore = player.counts.checks;
     ok = ok && player.play(games - warmUp);
@@ -131,7 +130,7 @@ int main(int argc, char **argv)
     const qint64 own = player.expectedFile().capacity() - ownBefore;
     const qint64 heapGrowth = bench::heapInUse() - heapBefore - own;
     const qint64 rssGrowth = (bench::statusKb("VmRSS") - rssBefore) * 1024 - own;
-    const qint64 journal = bench::journalFootprint(form.journal().lines(), linesBefore, capacityBefore);
+    const qint64 journal = bench::journalFootprint(form.journal(), journalBefore);
     const double elapsed = bench::nowMs() - start;
     const qint64 checks = player.counts.checks - checksBefore;
     const double qtShare = withReponse ? qtGrowthPerModalShow(2000) * double(checks) : 0;

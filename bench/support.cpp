@@ -106,10 +106,17 @@ qint64 blockBytes(const void *block)
     return block ? qint64(malloc_usable_size(const_cast<void *>(block))) + qint64(sizeof(size_t)) : 0;
 }
 
-qint64 journalFootprint(const QStringList &lines, qsizetype from, qsizetype capacityBefore)
+JournalMark markJournal(const Journal &journal)
 {
-    qint64 bytes = qint64(lines.capacity() - capacityBefore) * qint64(sizeof(QString));
-    for (qsizetype i = from; i < lines.size(); ++i) {
+    return { journal.lines().size(), journal.lines().capacity(), journal.fileBytes().capacity() };
+}
+
+qint64 journalFootprint(const Journal &journal, const JournalMark &mark)
+{
+    const QStringList &lines = journal.lines();
+    qint64 bytes = qint64(lines.capacity() - mark.listCapacity) * qint64(sizeof(QString))
+        + qint64(journal.fileBytes().capacity() - mark.byteCapacity);
+    for (qsizetype i = mark.lines; i < lines.size(); ++i) {
         // Each line is a block of its own; reading its pointer neither copies nor detaches it.
         bytes += blockBytes(const_cast<QString &>(lines[i]).data_ptr().d_ptr());
     }

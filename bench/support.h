@@ -3,6 +3,8 @@
 
 // What every benchmark shares: timing with medians, memory figures, test pictures and the printed table.
 
+#include "journal/journal.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,17 @@ qint64 statusKb(const char *field);
 qint64 heapInUse();
 // The bytes malloc took for a block it handed out (0 for none).
 qint64 blockBytes(const void *block);
-// What the journal's lines from `from` on hold in the heap: each line's block, and the slots the list grew
-// by since it had `capacityBefore`.
-qint64 journalFootprint(const QStringList &lines, qsizetype from, qsizetype capacityBefore);
+// Where a journal stood, to measure what it grew by since.
+struct JournalMark
+{
+    qsizetype lines = 0;
+    qsizetype listCapacity = 0;
+    qsizetype byteCapacity = 0;
+};
+JournalMark markJournal(const Journal &journal);
+// What the journal's lines added since the mark hold in the heap: each line's block, the slots the list
+// grew by, and the growth of its file bytes.
+qint64 journalFootprint(const Journal &journal, const JournalMark &mark);
 
 // Writes a 24-bit bottom-up Windows bitmap with a colourful pattern.
 void writeBitmap(const QString &path, QSize size);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journal.h"
 
+#include "journal/file_encoding.h"
+
 Journal::Journal()
     : Journal(&QTime::currentTime, TimeFormat::fromProcessLocale())
 { }
@@ -15,17 +17,20 @@ void Journal::AddEvent(QStringView text)
     QString line = m_timeFormat.format(m_clock());
     line += QStringLiteral(" - ");
     line += text;
+    ProfileFileEncoding::appendLine(m_fileBytes, line);
     m_lines.append(line);
 }
 
 void Journal::AddLine(QStringView text)
 {
+    ProfileFileEncoding::appendLine(m_fileBytes, text);
     m_lines.append(text.toString());
 }
 
 void Journal::ClearJournal()
 {
     m_lines.clear();
+    m_fileBytes.clear();
 }
 
 void Journal::setTimeFormat(TimeFormat timeFormat)

@@ -3,6 +3,7 @@
 
 #include "platform/time_format.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QStringView>
 #include <QTime>
@@ -49,6 +50,8 @@ public:
 
     // Every line, oldest first.
     const QList<JournalLine> &lines() const { return m_lines; }
+    // The lines as the profile file holds them, encoded as they are added so that leaving only writes them.
+    const QByteArray &fileBytes() const { return m_fileBytes; }
 
     const TimeFormat &timeFormat() const { return m_timeFormat; }
     void setTimeFormat(TimeFormat timeFormat);
@@ -59,4 +62,5 @@ private:
     Clock m_clock;
     TimeFormat m_timeFormat;
     QList<JournalLine> m_lines;
+    QByteArray m_fileBytes;
 };

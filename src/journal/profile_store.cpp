@@ -1,51 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/profile_store.h"
 
+#include "journal/file_encoding.h"
 #include "platform/failure.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 namespace {
-
 constexpr int replacedNumber = 100;
-
-// ASCII and U+00A0 to U+00FF are their own byte in Windows-1252.
-bool isOwnByte(char16_t c)
-{
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
-}
-
-// One character (or surrogate pair) through the system's Windows-1252 encoder; the encoder marks a character
-// it cannot write with 0x1A, and a question mark reads better in a text file.
-QByteArray encodeOne(QStringView character)
-{
-    QStringEncoder encoder("windows-1252");
-    if (!encoder.isValid()) {
-        fail(QStringLiteral("Le codage Windows-1252 n'est pas disponible sur ce système."));
-    }
-    const QByteArray one = encoder.encode(character);
-    return encoder.hasError() ? QByteArray("?") : one;
-}
-
-QByteArray encodeWindows1252(QStringView text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (isOwnByte(text.at(i).unicode())) {
-            bytes += char(text.at(i).unicode());
-            ++i;
-            continue;
-        }
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        bytes += encodeOne(text.mid(i, length));
-        i += length;
-    }
-    return bytes;
-}
-
 } // namespace
 
 ProfileStore::ProfileStore(QString baseFolder, std::shared_ptr<FileSystem> fileSystem)
@@ -73,41 +36,27 @@ int ProfileStore::chooseProfileNumber()
 
 QByteArray ProfileStore::encodeJournal(const QStringList &lines)
 {
-    // Nearly every journal holds only characters that are their own byte: they are copied straight into one
-    // buffer, in one pass that also notes any other character (an encoder made for every line made saving a
-    // journal of 100,000 lines eighteen times slower than writing its bytes to disk).
     qsizetype size = 0;
     for (const QString &line : lines) {
         size += line.size() + 2;
     }
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
-    char16_t others = 0;
+    QByteArray bytes;
+    bytes.reserve(size);
     for (const QString &line : lines) {
-        for (const QChar character : line) {
-            const char16_t c = character.unicode();
-            others |= char16_t((c >> 8) | (c >= 0x80 && c < 0xA0)); // no branch in the loop
-            *out++ = char(c);
-        }
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    if (others == 0) {
-        return bytes;
-    }
-    bytes.clear();
-    for (const QString &line : lines) {
-        bytes += encodeWindows1252(line);
-        bytes += "\r\n";
+        ProfileFileEncoding::appendLine(bytes, line);
     }
     return bytes;
 }
 
 void ProfileStore::save(const QStringList &lines)
 {
-    const QByteArray bytes = encodeJournal(lines);
+    save(encodeJournal(lines));
+}
+
+void ProfileStore::save(const QByteArray &fileBytes)
+{
     const QString path = profilePath(chooseProfileNumber());
-    if (const auto error = m_fileSystem->writeAtomically(path, bytes)) {
+    if (const auto error = m_fileSystem->writeAtomically(path, fileBytes)) {
         fail(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
                  .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), frenchReason(*error)));
     }

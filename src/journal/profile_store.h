@@ -27,8 +27,11 @@ public:
     // A character Windows-1252 cannot write becomes '?'.
     static QByteArray encodeJournal(const QStringList &lines);
 
-    // Saves the journal under the next profile number: the file is written whole or not at all. The folder
-    // is not created. Throws Failure naming the file's full path and the reason, in French.
+    // Saves a journal's file bytes (Journal::fileBytes) under the next profile number: the file is written
+    // whole or not at all. The folder is not created. Throws Failure naming the file's full path and the
+    // reason, in French.
+    void save(const QByteArray &fileBytes);
+    // The same for lines not yet encoded.
     void save(const QStringList &lines);
 
 private:

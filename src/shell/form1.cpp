@@ -235,7 +235,7 @@ void TForm1::QuitterClick()
     // its error shows and leaving goes on.
     guarded([this] { BitBtn1Click(); });
     m_journal.AddEvent(JournalEvent::End);
-    m_profiles->save(m_journal.lines());
+    m_profiles->save(m_journal.fileBytes());
     close();
 }
 

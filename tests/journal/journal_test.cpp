@@ -95,10 +95,12 @@ private slots:
         journal.AddLine(VerdictLine::Empty);
         journal.ClearJournal();
         QVERIFY(journal.lines().isEmpty());
+        QVERIFY(journal.fileBytes().isEmpty());
 
         journal.AddEvent(JournalEvent::Start);
         journal.AddLine(VerdictLine::Correct);
         QCOMPARE(journal.lines(), (QStringList { "09:00:01 - Début", "    correct" }));
+        QCOMPARE(journal.fileBytes(), QByteArray("09:00:01 - D\xE9" "but\r\n    correct\r\n"));
     }
 
     // A new format applies to the lines that follow; the lines already written stay as they are.

@@ -316,6 +316,13 @@ private slots:
         QFETCH(QByteArray, expected);
 
         QCOMPARE(ProfileStore::encodeJournal(lines), expected);
+
+        // The journal encodes the same bytes line by line, as they are added.
+        Journal journal;
+        for (const QString &line : lines) {
+            journal.AddLine(line);
+        }
+        QCOMPARE(journal.fileBytes(), expected);
     }
 
     void saveWritesExampleBytes()
