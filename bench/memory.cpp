@@ -124,8 +124,7 @@ void growthFigure()
     const qint64 rssBefore = bench::statusKb("VmRSS");
     const bench::JournalMark journalBefore = bench::markJournal(form->journal());
     play(1000);
-    const double journal
-        = double(bench::journalFootprint(form->journal(), journalBefore));
+    const double journal = double(bench::journalFootprint(form->journal(), journalBefore));
     const double heap = double(bench::heapInUse() - heapBefore);
     const double rss = double(bench::statusKb("VmRSS") - rssBefore) * 1024;
     bench::reportBound(QStringLiteral("heap growth over 1,000 deals and 10,000 moves, less the journal"),

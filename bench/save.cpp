@@ -99,8 +99,10 @@ void saveFigure(int rounds)
     bench::reportRatio(QStringLiteral("saving a journal of 100,000 lines (%1 MB)")
                            .arg(QString::number(double(bytes.size()) / 1e6, 'f', 1)),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.5);
-    bench::reportInfo(QStringLiteral("journalling a line, its Windows-1252 encoding included (Journal::AddLine)"),
-        QString::number(bench::median(encoding) * 1e6 / double(lines.size()), 'f', 0) + QStringLiteral(" ns"));
+    bench::reportInfo(
+        QStringLiteral("journalling a line, its Windows-1252 encoding included (Journal::AddLine)"),
+        QString::number(bench::median(encoding) * 1e6 / double(lines.size()), 'f', 0)
+            + QStringLiteral(" ns"));
     bench::reportInfo(
         QStringLiteral("of which writing the bytes whole or not at all (FileSystem::writeAtomically)"),
         QString::number(bench::median(writing), 'f', 1) + QStringLiteral(" ms"));

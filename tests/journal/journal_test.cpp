@@ -100,7 +100,9 @@ private slots:
         journal.AddEvent(JournalEvent::Start);
         journal.AddLine(VerdictLine::Correct);
         QCOMPARE(journal.lines(), (QStringList { "09:00:01 - Début", "    correct" }));
-        QCOMPARE(journal.fileBytes(), QByteArray("09:00:01 - D\xE9" "but\r\n    correct\r\n"));
+        QCOMPARE(journal.fileBytes(),
+            QByteArray("09:00:01 - D\xE9"
+                       "but\r\n    correct\r\n"));
     }
 
     // A new format applies to the lines that follow; the lines already written stay as they are.
