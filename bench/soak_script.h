@@ -338,7 +338,7 @@ private:
             }
             const QImage &shown = box->picture().rendering();
             if (shown.isNull() || shown.cacheKey() != slot.picture.rendering().cacheKey()
-                || box->picture().picture().cacheKey() != board.currentPicture.cacheKey()
+                || box->picture().pictureKey() != board.currentPicture.cacheKey()
                 || shown.width() > slot.width || shown.height() > slot.height) {
                 fault(step, QStringLiteral("slot %1 does not show this game's picture at its size").arg(k));
             }

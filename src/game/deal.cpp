@@ -45,7 +45,9 @@ void dealGame(
     }
     std::fill(board.RankTaken.begin(), board.RankTaken.end(), false);
 
-    const QImage picture = supply.LoadCurrent();
+    // The rows keep only their renderings: once the next file looks sound, the previous picture goes, so
+    // that two large photos are never held at once.
+    const QImage picture = supply.LoadCurrent([&board] { board.currentPicture = QImage(); });
     board.currentPicture = picture;
     supply.Advance();
     supply.SkipNonBitmap();

@@ -33,6 +33,8 @@ int Aleatoire0_3(Board &board, RandomSource &random);
 
 // A new game: journal, help off, boxes grey, ranks redrawn, the next picture at N sizes in the
 // source row in random order, the target row emptied. When the picture cannot be loaded the
-// failure escapes after the journal, help and colour steps, with both rows as they were.
+// failure escapes after the journal, help and colour steps, with both rows as they were. The previous
+// picture is let go once the next file has passed its checks: should its pixels then fail to decode,
+// the rows still show it, but the board holds no current picture.
 void dealGame(Board &board, Journal &journal, PictureSupply &supply, RandomSource &random,
     const DealGeometry &geometry);

@@ -24,7 +24,7 @@ void PictureSupply::OpenListing()
     m_current = 0;
 }
 
-QImage PictureSupply::LoadCurrent()
+QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)
 {
     if (m_names.isEmpty()) {
         OpenListing(); // the adult may have added pictures since the last try
@@ -33,7 +33,7 @@ QImage PictureSupply::LoadCurrent()
         }
     }
     try {
-        return loadBitmap(currentPath());
+        return loadBitmap(currentPath(), beforeDecoding);
     } catch (const Failure &) {
         // Move past the broken file, or every later deal would fail on it again.
         Advance();

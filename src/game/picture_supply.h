@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The pictures of the games, taken in turn from one folder. Each opening takes a snapshot of the folder's
 // bitmap files (extension "bmp" in any letter case, regular files after following links), in listing order
@@ -30,7 +31,8 @@ public:
     //   or claims too many pixels): the message names the file and says why, and the cursor has moved past it
     //   as Advance then SkipNonBitmap would, so the next LoadCurrent tries the next picture (or, past the
     //   last, the first of a fresh snapshot).
-    QImage LoadCurrent();
+    // `beforeDecoding` is called once the file's header has passed its checks (see loadBitmap).
+    QImage LoadCurrent(const std::function<void()> &beforeDecoding = {});
 
     // Moves to the next picture of the snapshot; past the last one, takes a fresh snapshot, so pictures
     // added meanwhile show up at the wrap.

@@ -248,7 +248,7 @@ bool isBitmapFile(const QString &path)
     return hasBitmapExtension(QFileInfo(path).fileName()) && entryKind(path) == EntryKind::RegularFile;
 }
 
-QImage loadBitmap(const QString &path)
+QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecoding)
 {
     // Checked again here, just before the open: the entry may have changed since it was listed.
     switch (entryKind(path)) {
@@ -273,6 +273,9 @@ QImage loadBitmap(const QString &path)
     // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
     QImageReader reader(&file, QByteArrayLiteral("bmp"));
     reader.setAutoDetectImageFormat(false);
+    if (beforeDecoding) {
+        beforeDecoding();
+    }
     QImage image;
     if (header.compression == BiRle8 || header.compression == BiRle4) {
         // The reader leaves the pixels that run-length codes skip (a move, an early end) as the memory held:

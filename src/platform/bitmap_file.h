@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 
 // True for a name whose extension (the text after its last dot) is "bmp" in any letter case.
 bool hasBitmapExtension(const QString &name);
@@ -16,4 +17,7 @@ bool isBitmapFile(const QString &path);
 // is invalid or promises more pixel data than the file holds (Qt's reader would fill the gap with black;
 // run-length codes must reach the end code or the last row), claims more pixels than the reader's
 // allocation limit, or has pixels whose colour number lies past its palette. Never blocks on a named pipe.
-QImage loadBitmap(const QString &path);
+// `beforeDecoding`, when given, is called once the file has passed the checks on its header, just before
+// the pixels are decoded: the caller may let go of a previous picture there, so that two large ones are
+// never held at once.
+QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecoding = {});

@@ -6,7 +6,7 @@
 ScaledPicture ScaledPicture::forBox(const QImage &picture, QSize box)
 {
     ScaledPicture scaled;
-    scaled.m_picture = picture;
+    scaled.m_pictureKey = picture.cacheKey(); // 0 for a null picture
     scaled.m_box = box;
     const QSize drawn = proportionalSize(picture.size(), box);
     if (!picture.isNull() && !drawn.isEmpty()) {

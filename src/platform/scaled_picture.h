@@ -5,21 +5,23 @@
 #include <QSize>
 
 // A picture as a picture box of a given size shows it: scaled to fit keeping its proportions, drawn
-// from the top-left corner. The scaled rendering is made once per size, so painting never rescales,
-// and copies share the decoded picture.
+// from the top-left corner. The scaled rendering is made once per size, so painting never rescales.
+// Only the rendering is kept, not the picture it came from: a large photo is held once, by whoever
+// decoded it, and can be let go before the next one is read.
 class ScaledPicture
 {
 public:
     ScaledPicture() = default;
     static ScaledPicture forBox(const QImage &picture, QSize box);
 
-    bool isNull() const { return m_picture.isNull(); }
-    const QImage &picture() const { return m_picture; }
+    bool isNull() const { return m_pictureKey == 0; }
+    // The cache key of the picture it was made from (0: none), to tell which picture it shows.
+    qint64 pictureKey() const { return m_pictureKey; }
     const QImage &rendering() const { return m_rendering; }
     QSize box() const { return m_box; }
 
 private:
-    QImage m_picture;
+    qint64 m_pictureKey = 0;
     QImage m_rendering;
     QSize m_box;
 };

@@ -223,6 +223,8 @@ private slots:
         QTest::addColumn<QString>("breakage");
         QTest::newRow("not a bitmap inside") << "text";
         QTest::newRow("removed since the listing") << "removed";
+        // A sound header, then pixels whose colour numbers run past the palette: found once decoded.
+        QTest::newRow("colours past the palette") << "palette";
     }
     void failedLaterDealKeepsBothRows()
     {
@@ -244,10 +246,15 @@ private slots:
         const qint64 heldPicture = form->board().currentPicture.cacheKey();
 
         const QString broken = folder.path(QStringLiteral("images/b.bmp"));
-        if (breakage == QLatin1String("text")) {
+        if (breakage != QLatin1String("removed")) {
             QFile file(broken);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write("BM ceci n'est pas une image");
+            // 2 × 1, 8 bits, a palette of 4 colours, pixel colour numbers 3 and 200.
+            file.write(breakage == QLatin1String("text")
+                    ? QByteArray("BM ceci n'est pas une image")
+                    : QByteArray::fromHex("424d4a000000000000004600000028000000020000000100000001000800000000"
+                                          "000000000000000000000000000004000000000000001e140a000a0ac80000ff00"
+                                          "00ff00000003c80000"));
         } else {
             QVERIFY(QFile::remove(broken));
         }
@@ -262,7 +269,9 @@ private slots:
         expected.replaceInStrings(QStringLiteral(" shown"), QStringLiteral(" hidden"));
         QCOMPARE(boardView(*form), expected);
         QCOMPARE(form->board().HelpLevel, 0);
-        QCOMPARE(form->board().currentPicture.cacheKey(), heldPicture);
+        // The previous picture is let go only once the next file's header is sound.
+        QCOMPARE(
+            form->board().currentPicture.cacheKey(), breakage == QLatin1String("palette") ? 0 : heldPicture);
 
         // The learner can go on: the next deal works.
         form->Rejouer->click();
