@@ -5,18 +5,18 @@
 #include "platform/controls.h"
 
 #include <QCloseEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 
 namespace {
+// Sized to its picture, read from the file's header; the pixels wait for the first showing.
 PictureBox *facePicture(QWidget *parent, const QString &resource, QPoint position)
 {
     auto *box = new PictureBox(parent);
-    const QImage face(resource);
-    // Sizes itself to its picture.
-    box->setGeometry(QRect(position, face.isNull() ? QSize(0, 0) : face.size()));
-    box->setPicture(ScaledPicture::forBox(face, face.size()));
+    const QSize size = QImageReader(resource).size();
+    box->setGeometry(QRect(position, size.isValid() ? size : QSize(0, 0)));
     box->hide();
     return box;
 }
@@ -37,9 +37,14 @@ TReponse::TReponse(int intervalMs, QWidget *parent)
     Commentaire = new Panel(this);
     Commentaire->setGeometry(3, 3, 313, 265);
     Commentaire->setColour(Qt::white);
-    bien = facePicture(Commentaire, QStringLiteral(":/art/face_happy.png"), { 57, 35 });
-    bof = facePicture(Commentaire, QStringLiteral(":/art/face_neutral.png"), { 58, 38 });
-    mal = facePicture(Commentaire, QStringLiteral(":/art/face_sad.png"), { 61, 36 });
+    const auto face = [this](const QString &resource, QPoint position) {
+        PictureBox *box = facePicture(Commentaire, resource, position);
+        m_faceResources.insert(box, resource);
+        return box;
+    };
+    bien = face(QStringLiteral(":/art/face_happy.png"), { 57, 35 });
+    bof = face(QStringLiteral(":/art/face_neutral.png"), { 58, 38 });
+    mal = face(QStringLiteral(":/art/face_sad.png"), { 61, 36 });
 
     Timer1 = new QTimer(this);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -62,23 +67,32 @@ void TReponse::FormActivate()
 {
     switch (m_verdict) {
     case VerdictCorrect:
-        bien->show();
+        showFace(bien);
         bof->hide();
         mal->hide();
         break;
     case VerdictWrong:
-        mal->show();
+        showFace(mal);
         bien->hide();
         bof->hide();
         break;
     case VerdictPartial:
-        bof->show();
+        showFace(bof);
         bien->hide();
         mal->hide();
         break;
     default:
         break;
     }
+}
+
+void TReponse::showFace(PictureBox *face)
+{
+    if (face->picture().isNull()) {
+        const QImage picture(m_faceResources.value(face));
+        face->setPicture(ScaledPicture::forBox(picture, picture.size()));
+    }
+    face->show();
 }
 
 void TReponse::Timer1Timer()

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class PictureBox;
 class Panel;
@@ -35,6 +37,10 @@ protected:
     void reject() override { } // Escape and close requests do nothing: only the timer closes it
 
 private:
+    // Shows one face, decoding its picture the first time: start-up does not wait for all three.
+    void showFace(PictureBox *face);
+
+    QHash<const PictureBox *, QString> m_faceResources;
     bool m_placed = false;
     int m_verdict = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/directory_listing.h"
 #include "platform/failure.h"
+#include "platform/picture_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,7 @@ struct Header
     qint64 width = 0;
     qint64 rows = 0;
     quint32 compression = BiRgb;
+    quint32 bitCount = 0;
     QString truncated; // the reason given for a file cut short
 };
 
@@ -169,7 +171,7 @@ Header checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
             refuse(path, truncated);
         }
     }
-    return Header { offset, width, rows, compression, truncated };
+    return Header { offset, width, rows, compression, bitCount, truncated };
 }
 
 // Follows run-length codes (two bytes at a time: a run, or a code after a zero byte) up to the end of the
@@ -276,12 +278,15 @@ QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecodi
     if (beforeDecoding) {
         beforeDecoding();
     }
+    // Given an image of the size and format it makes, the reader fills that one. The run-length reader
+    // leaves the pixels that codes skip (a move, an early end) as the memory held: zero, colour 0.
+    const QSize pixels(int(header.width), int(header.rows));
     QImage image;
     if (header.compression == BiRle8 || header.compression == BiRle4) {
-        // The reader leaves the pixels that run-length codes skip (a move, an early end) as the memory held:
-        // given an image of the size and format it makes, it fills that one, so they keep colour 0.
-        image = QImage(int(header.width), int(header.rows), QImage::Format_Indexed8);
+        image = preparedImage(pixels, QImage::Format_Indexed8);
         image.fill(0);
+    } else if (header.bitCount == 24) {
+        image = preparedImage(pixels, QImage::Format_RGB32);
     }
     if (!reader.read(&image) || image.isNull()) {
         refuse(path, QStringLiteral("son contenu ne se lit pas comme une image BMP"));
