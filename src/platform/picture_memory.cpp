@@ -7,6 +7,9 @@
 
 namespace {
 #ifdef Q_OS_LINUX
+// The C library's largest threshold for mapping an allocation of its own (on 64-bit systems).
+constexpr qint64 mappedAnyway = 32 * 1024 * 1024;
+
 struct Mapping
 {
     void *address;
@@ -32,7 +35,7 @@ QImage preparedImage(QSize size, QImage::Format format)
     // QImage's own row length: whole 32-bit words.
     const qint64 stride = (qint64(size.width()) * depth + 31) / 32 * 4;
     const qint64 bytes = stride * size.height();
-    if (stride > INT_MAX) {
+    if (bytes < mappedAnyway || stride > INT_MAX) {
         return QImage(size, format);
     }
     void *address = ::mmap(
