@@ -316,12 +316,7 @@ def run_case(test, program, objects, size, artifacts):
     except TestFailure as failure:
         print(f"{name}: FAILED\n{failure}")
         if session is not None:
-            kept = session.keep_shots()
-            with open(os.path.join(kept, "program.log"), "w") as f:
-                f.write(session.program_log())
-            shutil.copytree(os.path.join(workdir, "personnalisation"), os.path.join(kept, "personnalisation"),
-                            dirs_exist_ok=True)
-            print(f"  screenshots of every step kept in {kept}")
+            session.keep_failure(workdir)
         return False
     finally:
         if session is not None:

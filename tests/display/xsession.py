@@ -226,6 +226,15 @@ class XSession:
             shot.save_png(os.path.join(self.artifacts, f"{i:02d}-{name}.png"))
         return self.artifacts
 
+    def keep_failure(self, workdir):
+        """Keeps every step's screenshot, the program's output and the profile folder for a failed test."""
+        kept = self.keep_shots()
+        with open(os.path.join(kept, "program.log"), "w") as f:
+            f.write(self.program_log())
+        shutil.copytree(os.path.join(workdir, "personnalisation"), os.path.join(kept, "personnalisation"),
+                        dirs_exist_ok=True, ignore_dangling_symlinks=True)
+        print(f"  screenshots of every step kept in {kept}")
+
     # -- the pointer ---------------------------------------------------------------------------
 
     def xdotool(self, *args):

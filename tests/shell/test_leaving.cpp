@@ -66,6 +66,13 @@ QByteArray fileBytes(const QStringList &lines)
     }
     return bytes;
 }
+
+// The journal of a run whose row was correct when the learner left: the final check deals again, then "Fin".
+const QStringList leavingAfterACorrectRow { QStringLiteral("09:00:02 - Début"),
+    QStringLiteral("09:00:03 - Vérification finale automatique"),
+    QStringLiteral("09:00:04 - Vérification : "), QStringLiteral("    correct"),
+    QStringLiteral("09:00:05 - Nouvelle partie"), QStringLiteral("09:00:06 - Fin") };
+
 } // namespace
 
 // Leaving by the exit button: the final check, "Fin", the profile file, the window closed; and a close
@@ -115,12 +122,8 @@ private slots:
         run.form->Quitter->click();
 
         QCOMPARE(run.errors.messages, QStringList());
-        const QStringList journal { QStringLiteral("09:00:02 - Début"),
-            QStringLiteral("09:00:03 - Vérification finale automatique"),
-            QStringLiteral("09:00:04 - Vérification : "), QStringLiteral("    correct"),
-            QStringLiteral("09:00:05 - Nouvelle partie"), QStringLiteral("09:00:06 - Fin") };
-        QCOMPARE(run.form->journal().lines(), journal);
-        QCOMPARE(run.profileBytes(), fileBytes(journal));
+        QCOMPARE(run.form->journal().lines(), leavingAfterACorrectRow);
+        QCOMPARE(run.profileBytes(), fileBytes(leavingAfterACorrectRow));
         QCOMPARE(run.verdictsShown.size(), 1); // the smiling face showed before the end
         QCOMPARE(run.reponse.verdict(), 1);
         QVERIFY(!run.form->isVisible());
@@ -155,12 +158,8 @@ private slots:
         // The next picture in line, b.bmp, is the one that failed.
         QVERIFY2(run.errors.messages[0].contains(QStringLiteral("« images/b.bmp »")),
             qPrintable(run.errors.messages[0]));
-        const QStringList journal { QStringLiteral("09:00:02 - Début"),
-            QStringLiteral("09:00:03 - Vérification finale automatique"),
-            QStringLiteral("09:00:04 - Vérification : "), QStringLiteral("    correct"),
-            QStringLiteral("09:00:05 - Nouvelle partie"), QStringLiteral("09:00:06 - Fin") };
-        QCOMPARE(run.form->journal().lines(), journal);
-        QCOMPARE(run.profileBytes(), fileBytes(journal));
+        QCOMPARE(run.form->journal().lines(), leavingAfterACorrectRow);
+        QCOMPARE(run.profileBytes(), fileBytes(leavingAfterACorrectRow));
         QVERIFY(!run.form->isVisible());
     }
 
