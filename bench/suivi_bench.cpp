@@ -11,9 +11,11 @@
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -81,36 +83,48 @@ int main(int argc, char **argv)
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const int rounds = quick ? 3 : 9;
 
+    // Two folders whose every text differs (figures, dates): loading one after the other leaves the window
+    // nothing it could keep from the load before. A third figure reloads the same folder unchanged.
     QTemporaryDir work;
-    const QString folder = work.filePath(QStringLiteral("personnalisation/profil"));
-    QDir().mkpath(folder);
-    QStringList paths;
-    for (int n = 1; n <= fileCount; ++n) {
-        const QString path = QDir(folder).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ProfileStore::encodeJournal(longSession(n))) < 0) {
-            std::fprintf(stderr, "suivi_bench: cannot write %s\n", qPrintable(path));
-            return 2;
+    std::array<QStringList, 2> paths;
+    std::array<QString, 2> folders;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int which = 0; which < 2; ++which) {
+        folders[which] = work.filePath(QStringLiteral("%1/personnalisation/profil").arg(which));
+        QDir().mkpath(folders[which]);
+        for (int n = 1; n <= fileCount; ++n) {
+            const QString path = QDir(folders[which]).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(ProfileStore::encodeJournal(longSession(n + which * fileCount))) < 0
+                || !file.setFileTime(now.addDays(-2 * n - which), QFileDevice::FileModificationTime)) {
+                std::fprintf(stderr, "suivi_bench: cannot write %s\n", qPrintable(path));
+                return 2;
+            }
+            paths[which] << path;
         }
-        paths << path;
     }
 
     SuiviOptions options;
-    options.folder = folder;
+    options.folder = folders[1];
     SuiviWindow window(options);
     window.resize(1024, 768);
     window.show();
     bench::settle();
 
-    std::vector<double> ours, baseline;
+    std::vector<double> ours, baseline, again;
     qint64 bytes = 0;
     for (int run = -1; run < rounds; ++run) { // one run to warm up
-        const double bare = bench::timeMs([&] { bytes = readAllBytes(paths); });
-        const double load = bench::timeMs([&] { window.reload(); });
+        const int which = (run + 2) % 2;
+        const double bare = bench::timeMs([&] { bytes = readAllBytes(paths[which]); });
+        const double load = bench::timeMs([&] { window.openFolder(folders[which]); });
         bench::settle(); // the table and the chart are painted, outside the timing
+        const double reload = bench::timeMs([&] { window.reload(); });
+        bench::settle();
         if (run >= 0) {
             baseline.push_back(bare);
             ours.push_back(load);
+            again.push_back(reload);
         }
     }
 
@@ -122,5 +136,7 @@ int main(int argc, char **argv)
             .arg(bytes / 1e6, 0, 'f', 1));
     bench::reportRatio(QStringLiteral("suivi: load the folder into the window vs read its bytes"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
+    bench::reportInfo(QStringLiteral("suivi: read the same folder again, nothing changed (Actualiser)"),
+        QString::number(bench::median(again), 'f', 1) + QStringLiteral(" ms"));
     return bench::allMet() ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_lines.h"
+#include "journal/journal_scan.h"
 #include "platform/file_system.h"
 
 #include <QDirIterator>
@@ -10,216 +11,46 @@
 #include <QLocale>
 #include <QStringEncoder>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
-using JournalLines::badBytes;
 using JournalLines::decodeUtf8;
 using JournalLines::decodeWindows1252;
-using JournalLines::hexByte;
 using JournalLines::isAsciiDigit;
-using JournalLines::parseLine;
-using JournalLines::quoted;
-using JournalLines::trimmedBlanks;
+using JournalScan::midnightThreshold;
 
 namespace {
 
-constexpr int secondsPerDay = 24 * 3600;
-// A step back in the times of day larger than this is taken as midnight; a smaller one as the clock being
-// set back (a time server, the change of summer time), which adds no time.
-constexpr int midnightThreshold = 12 * 3600;
-
-struct Parsed
-{
-    std::vector<JournalRecord> records;
-    QString problem; // the text is not a journal
-    QString cutNote; // the journal stops short of a complete last line
-    int midnights = 0;
-};
-
-// Works on the file's bytes: every text of the journal is matched in its Windows-1252 form, so that only
-// the notes need decoding.
-Parsed parseLines(QByteArrayView text)
-{
-    Parsed out;
-    // About one line per 20 bytes; room that is reserved but never used costs no memory that is touched.
-    out.records.reserve(text.size() / 16 + 1);
-    int lineNumber = 0;
-    qsizetype position = 0;
-    int previousTime = -1;
-    int elapsed = 0;
-    while (position < text.size()) {
-        ++lineNumber;
-        qsizetype end = text.indexOf('\n', position);
-        const bool terminated = end >= 0;
-        if (!terminated) {
-            end = text.size();
-        }
-        QByteArrayView line = text.sliced(position, end - position);
-        position = end + 1;
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        for (const char c : line) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (badBytes[byte]) {
-                out.problem = byte < 0x20
-                    ? QStringLiteral("Ce n'est pas un fichier texte : octet de contrôle 0x%1 à la ligne %2.")
-                          .arg(hexByte(byte))
-                          .arg(lineNumber)
-                    : QStringLiteral("L'octet 0x%1 de la ligne %2 n'est pas un caractère Windows-1252 : ce "
-                                     "n'est pas un journal du jeu.")
-                          .arg(hexByte(byte))
-                          .arg(lineNumber);
-                return out;
-            }
-        }
-        if (trimmedBlanks(line).isEmpty()) {
-            continue;
-        }
-        auto record = parseLine(line);
-        if (!record) {
-            // Only a journal can be cut short: a first line that is not one says the file is something else.
-            if (!terminated && !out.records.empty()) {
-                out.cutNote
-                    = QStringLiteral("Le fichier est coupé : sa dernière ligne (%1) est incomplète, %2.")
-                          .arg(lineNumber)
-                          .arg(quoted(line));
-                break;
-            }
-            out.problem = QStringLiteral("Ligne %1 inconnue : %2.").arg(lineNumber).arg(quoted(line));
-            return out;
-        }
-        record->line = lineNumber;
-        const JournalRecord *previous = out.records.empty() ? nullptr : &out.records.back();
-        const bool afterCheck = previous && previous->kind == JournalRecord::Kind::Check;
-        if (record->kind == JournalRecord::Kind::Verdict && !afterCheck) {
-            out.problem
-                = QStringLiteral("Ligne %1 : un verdict sans vérification juste avant.").arg(lineNumber);
-            return out;
-        }
-        if (record->kind != JournalRecord::Kind::Verdict && afterCheck) {
-            out.problem = QStringLiteral("Ligne %1 : une vérification sans son verdict.").arg(previous->line);
-            return out;
-        }
-        if (record->kind == JournalRecord::Kind::Start && !out.records.empty()) {
-            out.problem
-                = QStringLiteral("Ligne %1 : « Début » ne vient qu'en tête d'un journal.").arg(lineNumber);
-            return out;
-        }
-        if (record->kind == JournalRecord::Kind::Verdict) {
-            record->elapsed = previous->elapsed;
-        } else {
-            if (previousTime >= 0) {
-                int step = record->timeOfDay - previousTime;
-                if (step < -midnightThreshold) {
-                    step += secondsPerDay;
-                    ++out.midnights;
-                } else if (step < 0) {
-                    step = 0;
-                }
-                elapsed += step;
-            }
-            previousTime = record->timeOfDay;
-            record->elapsed = elapsed;
-        }
-        out.records.push_back(*record);
-    }
-    if (out.problem.isEmpty() && !out.records.empty()
-        && out.records.back().kind == JournalRecord::Kind::Check) {
-        const int line = out.records.back().line;
-        out.records.pop_back();
-        if (out.cutNote.isEmpty()) {
-            out.cutNote
-                = QStringLiteral("Le fichier est coupé : la vérification de la ligne %1 n'a pas de verdict.")
-                      .arg(line);
-        }
-    }
-    return out;
-}
-
-void summarise(JournalSession &session)
-{
-    using Kind = JournalRecord::Kind;
-    SessionSummary &summary = session.summary;
-    JournalGame *game = nullptr;
-    int level = 0;
-    auto beginGame = [&](const JournalRecord &record) {
-        JournalGame next;
-        next.number = int(session.games.size()) + 1;
-        next.firstLine = record.line;
-        next.startTime = record.timeOfDay;
-        next.startElapsed = record.elapsed;
-        next.endElapsed = record.elapsed;
-        session.games.append(next);
-        game = &session.games.last();
-        level = 0;
-    };
-    for (const JournalRecord &record : std::as_const(session.records)) {
-        if (record.kind == Kind::Start || record.kind == Kind::NewGame || !game) {
-            beginGame(record);
-        }
-        if (record.timeOfDay >= 0) {
-            if (summary.startTime < 0) {
-                summary.startTime = record.timeOfDay;
-            }
-            summary.endTime = record.timeOfDay;
-            summary.duration = record.elapsed;
-            if (!game->finished) {
-                game->endElapsed = record.elapsed;
-            }
-        }
-        switch (record.kind) {
-        case Kind::Help:
-            ++game->helpClicks;
-            level = (level + 1) % 3;
-            game->highestHelpLevel = std::max(game->highestHelpLevel, level);
-            break;
-        case Kind::Verdict:
-            game->checks.add(record.verdict);
-            if (record.verdict == JournalVerdict::Correct && !game->finished) {
-                game->finished = true;
-                game->endElapsed = record.elapsed;
-            }
-            break;
-        case Kind::End:
-            summary.ended = true;
-            break;
-        default:
-            break;
-        }
-    }
-    for (const JournalGame &each : std::as_const(session.games)) {
-        summary.checks += each.checks;
-        summary.helpClicks += each.helpClicks;
-        summary.highestHelpLevel = std::max(summary.highestHelpLevel, each.highestHelpLevel);
-    }
-    summary.gamesFinished = summary.checks.correct;
-}
+using JournalScan::Keep;
 
 // Parses Windows-1252 bytes into session; false if they are not a journal (the problem is the session's
 // note).
-bool parseBytes(JournalSession &session, QByteArrayView bytes)
+bool parseBytes(JournalSession &session, QByteArrayView bytes, Keep keep)
 {
-    Parsed parsed = parseLines(bytes);
-    if (!parsed.problem.isEmpty()) {
-        session.note = parsed.problem;
+    JournalScan::Result scanned = JournalScan::scan(bytes, keep);
+    if (!scanned.problem.isEmpty()) {
+        session.note = scanned.problem;
         return false;
     }
-    if (parsed.records.empty()) {
-        session.note = parsed.cutNote.isEmpty()
+    if (scanned.recordCount == 0) {
+        session.note = scanned.cutNote.isEmpty()
             ? QStringLiteral("Le fichier ne contient aucune ligne de journal.")
-            : parsed.cutNote;
+            : scanned.cutNote;
         return false;
     }
-    session.records = std::move(parsed.records);
-    session.note = parsed.cutNote;
-    summarise(session);
-    session.summary.midnights = parsed.midnights;
+    session.records = std::move(scanned.records);
+    session.games = std::move(scanned.games);
+    session.summary = scanned.summary;
+    session.note = scanned.cutNote;
     return true;
 }
 
 // A journal saved again as UTF-8 ("Début" as "DÃ©but" to the Windows-1252 reader), read as such.
-bool parseUtf8(JournalSession &session, QByteArrayView bytes)
+bool parseUtf8(JournalSession &session, QByteArrayView bytes, Keep keep)
 {
     const auto text = decodeUtf8(bytes);
     if (!text) {
@@ -228,7 +59,7 @@ bool parseUtf8(JournalSession &session, QByteArrayView bytes)
     QStringEncoder encoder("windows-1252");
     const QByteArray again = encoder.encode(*text);
     JournalSession read;
-    if (encoder.hasError() || !parseBytes(read, again)) {
+    if (encoder.hasError() || !parseBytes(read, again, keep)) {
         return false;
     }
     session.records = std::move(read.records);
@@ -244,40 +75,194 @@ bool parseUtf8(JournalSession &session, QByteArrayView bytes)
     return true;
 }
 
+// parse() without the bytes, and keeping only what is asked for.
+JournalSession parseContent(QByteArrayView bytes, Keep keep)
+{
+    JournalSession session;
+    if (bytes.isEmpty()) {
+        session.note = QStringLiteral("Le fichier est vide.");
+        return session;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF") && parseUtf8(session, bytes, keep)) {
+        session.readable = true;
+        return session;
+    }
+    if (parseBytes(session, bytes, keep)) {
+        session.readable = true;
+        return session;
+    }
+    // Not a Windows-1252 journal: perhaps one saved again as UTF-8. If not, the first note stands.
+    const QString note = session.note;
+    if (parseUtf8(session, bytes, keep)) {
+        session.readable = true;
+        return session;
+    }
+    session.note = note;
+    return session;
+}
+
 // Why a read failed, in French: taken right after the failing call, while errno still tells.
 QString readProblem(const QFile &file)
 {
     return frenchReason(FileError { errno, file.errorString() });
 }
 
-} // namespace
-
-void CheckCounts::add(JournalVerdict verdict)
+// What is known of a file before it is read, taken once from its QFileInfo: lastModified() converts to local
+// time on every call. Plain values, so that the threads reading the files share nothing with the one that
+// listed them (a QFileInfo fills its cache lazily).
+struct FileFacts
 {
-    switch (verdict) {
-    case JournalVerdict::Correct:
-        ++correct;
-        break;
-    case JournalVerdict::CorrectIncomplete:
-        ++incomplete;
-        break;
-    case JournalVerdict::Incorrect:
-        ++incorrect;
-        break;
-    case JournalVerdict::Empty:
-        ++empty;
-        break;
+    QString path;
+    QString fileName;
+    int profileNumber = 0;
+    QDateTime modified;
+    bool isDir = false;
+    bool isFile = false; // a regular file: nothing else is opened
+    bool exists = false;
+    qint64 size = 0; // regular files only
+};
+
+FileFacts factsOf(const QFileInfo &info)
+{
+    FileFacts facts;
+    facts.path = info.filePath();
+    facts.fileName = info.fileName();
+    facts.profileNumber = JournalReader::profileNumber(facts.fileName);
+    facts.modified = info.lastModified();
+    facts.isDir = info.isDir();
+    facts.isFile = info.isFile();
+    facts.exists = info.exists();
+    facts.size = facts.isFile ? info.size() : 0;
+    return facts;
+}
+
+// Reads the whole file into buffer and gives the length read, never more than maxBytes + 1 (which says the
+// file is too large); an error is left in the file. The buffer goes from one file to the next: a new one for
+// each file would be paid again in page faults.
+qint64 readInto(QFile &file, QByteArray &buffer, qint64 expected, qint64 maxBytes)
+{
+    qint64 length = 0;
+    // One byte more than expected sees that the file has grown since it was listed.
+    qint64 room = std::min(expected, maxBytes) + 1;
+    for (;;) {
+        if (buffer.size() < room) {
+            buffer.resize(room);
+        }
+        const qint64 got = file.read(buffer.data() + length, room - length);
+        if (got <= 0) {
+            return length;
+        }
+        length += got;
+        if (length > maxBytes) {
+            return length;
+        }
+        if (length == room) {
+            room = std::min(2 * room, maxBytes + 1);
+        }
     }
 }
 
-CheckCounts &CheckCounts::operator+=(const CheckCounts &other)
+// Reads one file; anything that goes wrong becomes the session's note.
+JournalSession readOne(const FileFacts &facts, qint64 maxBytes, QByteArray &buffer, Keep keep)
 {
-    correct += other.correct;
-    incomplete += other.incomplete;
-    incorrect += other.incorrect;
-    empty += other.empty;
-    return *this;
+    JournalSession session;
+    session.path = facts.path;
+    session.fileName = facts.fileName;
+    session.profileNumber = facts.profileNumber;
+    session.modified = facts.modified;
+    if (facts.isDir) {
+        session.note = QStringLiteral("C'est un dossier, pas un fichier.");
+        return session;
+    }
+    // A pipe or a device of that name would block or never end: only regular files are opened.
+    if (!facts.isFile) {
+        session.note = facts.exists ? QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.")
+                                    : QStringLiteral("Le fichier n'existe plus.");
+        return session;
+    }
+    session.size = facts.size;
+    const auto tooLarge = [&] {
+        session.note = QStringLiteral("Le fichier est trop gros pour un journal (plus de %1 Mo) : il n'a pas "
+                                      "été lu.")
+                           .arg(QLocale(QLocale::French).toString(double(maxBytes) / (1024 * 1024), 'f', 0));
+    };
+    if (session.size > maxBytes) {
+        tooLarge();
+        return session;
+    }
+    QFile file(facts.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
+        return session;
+    }
+    const qint64 length = readInto(file, buffer, session.size, maxBytes);
+    if (length > maxBytes) {
+        tooLarge();
+        return session;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
+        return session;
+    }
+    JournalSession parsed = parseContent(QByteArrayView(buffer.constData(), length), keep);
+    parsed.path = session.path;
+    parsed.fileName = session.fileName;
+    parsed.profileNumber = session.profileNumber;
+    parsed.modified = session.modified;
+    parsed.size = length;
+    return parsed;
 }
+
+// readFile(), keeping what is asked for.
+JournalSession readPath(const QString &path, qint64 maxBytes, Keep keep)
+{
+    FileFacts facts = factsOf(QFileInfo(path));
+    facts.path = path; // as given
+    QByteArray buffer;
+    return readOne(facts, maxBytes, buffer, keep);
+}
+
+// Reads the files given by `which` into sessions, on the machine's cores: once parsing is fast, reading is
+// as much a matter of the system copying the bytes, which it does on the core that asks.
+void readOnCores(const std::vector<FileFacts> &files, const std::vector<qsizetype> &which,
+    JournalSession *sessions, qint64 maxBytes)
+{
+    std::atomic<std::size_t> next = 0;
+    std::mutex failureLock;
+    std::exception_ptr failure; // out of memory, say: thrown again on the calling thread, not lost
+    const auto work = [&] {
+        try {
+            QByteArray buffer;
+            for (std::size_t k = next++; k < which.size(); k = next++) {
+                sessions[which[k]] = readOne(files[std::size_t(which[k])], maxBytes, buffer, Keep::Summary);
+            }
+        } catch (...) {
+            next = which.size();
+            const std::lock_guard lock(failureLock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    };
+    // A few threads are enough: past that, the system's copying of the bytes is what they would wait on.
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    {
+        std::vector<std::jthread> helpers; // joined when they go out of scope
+        try {
+            while (helpers.size() + 1 < std::min(cores, which.size())) {
+                helpers.emplace_back(work);
+            }
+        } catch (const std::system_error &) {
+            // No more threads to be had: the ones there are will do.
+        }
+        work();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace
 
 SessionSummary &SessionSummary::operator+=(const SessionSummary &other)
 {
@@ -316,91 +301,22 @@ namespace JournalReader {
 
 JournalSession parse(const QByteArray &bytes)
 {
-    JournalSession session;
+    JournalSession session = parseContent(bytes, Keep::Records);
     session.bytes = bytes;
-    if (bytes.isEmpty()) {
-        session.note = QStringLiteral("Le fichier est vide.");
-        return session;
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF") && parseUtf8(session, bytes)) {
-        session.readable = true;
-        return session;
-    }
-    if (parseBytes(session, bytes)) {
-        session.readable = true;
-        return session;
-    }
-    // Not a Windows-1252 journal: perhaps one saved again as UTF-8. If not, the first note stands.
-    const QString note = session.note;
-    if (parseUtf8(session, bytes)) {
-        session.readable = true;
-        return session;
-    }
-    session.note = note;
     return session;
 }
 
 JournalSession readFile(const QString &path, qint64 maxBytes)
 {
-    const QFileInfo info(path);
-    JournalSession session;
-    session.path = path;
-    session.fileName = info.fileName();
-    session.profileNumber = profileNumber(session.fileName);
-    session.modified = info.lastModified();
-    if (info.isDir()) {
-        session.note = QStringLiteral("C'est un dossier, pas un fichier.");
-        return session;
+    return readPath(path, maxBytes, Keep::Summary);
+}
+
+QList<JournalGame> readGames(const JournalSession &session, qint64 maxBytes)
+{
+    if (!session.readable || !session.games.isEmpty() || session.path.isEmpty()) {
+        return session.games;
     }
-    // A pipe or a device of that name would block or never end: only regular files are opened.
-    if (!info.isFile()) {
-        session.note = info.exists()
-            ? QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.")
-            : QStringLiteral("Le fichier n'existe plus.");
-        return session;
-    }
-    session.size = info.size();
-    const auto tooLarge = [&] {
-        session.note = QStringLiteral("Le fichier est trop gros pour un journal (plus de %1 Mo) : il n'a pas "
-                                      "été lu.")
-                           .arg(QLocale(QLocale::French).toString(double(maxBytes) / (1024 * 1024), 'f', 0));
-    };
-    if (session.size > maxBytes) {
-        tooLarge();
-        return session;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
-        return session;
-    }
-    // The file may have grown since it was listed: never read past the limit. Reading the size found
-    // allocates no more than that.
-    QByteArray bytes = file.read(session.size);
-    while (!file.atEnd() && file.error() == QFileDevice::NoError && bytes.size() <= maxBytes) {
-        const QByteArray more = file.read(maxBytes + 1 - bytes.size());
-        if (more.isEmpty()) {
-            break;
-        }
-        bytes += more;
-    }
-    if (bytes.size() > maxBytes) {
-        tooLarge();
-        return session;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
-        return session;
-    }
-    JournalSession parsed = parse(bytes);
-    parsed.path = session.path;
-    parsed.fileName = session.fileName;
-    parsed.profileNumber = session.profileNumber;
-    parsed.modified = session.modified;
-    parsed.size = bytes.size();
-    parsed.records = {};
-    parsed.bytes = {};
-    return parsed;
+    return readPath(session.path, maxBytes, Keep::Games).games;
 }
 
 QString readText(const JournalSession &session, QString *problem, qint64 maxBytes)
@@ -448,43 +364,41 @@ int profileNumber(QStringView fileName)
 
 QList<JournalSession> readFolder(const QString &folder, qint64 maxBytes, qint64 folderBytes)
 {
-    QList<QFileInfo> files;
+    std::vector<FileFacts> files;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         if (profileNumber(it.fileName()) > 0) {
-            files.append(it.fileInfo());
+            files.push_back(factsOf(it.fileInfo()));
         }
     }
-    const auto older = [](const QFileInfo &a, const QFileInfo &b) {
-        const QDateTime aTime = a.lastModified();
-        const QDateTime bTime = b.lastModified();
-        return aTime != bTime ? aTime < bTime : profileNumber(a.fileName()) < profileNumber(b.fileName());
-    };
-    std::sort(files.begin(), files.end(), older);
+    std::sort(files.begin(), files.end(), [](const FileFacts &a, const FileFacts &b) {
+        return a.modified != b.modified ? a.modified < b.modified : a.profileNumber < b.profileNumber;
+    });
 
-    // The newest sessions matter most: they are read first while the budget lasts.
-    QList<JournalSession> sessions(files.size());
+    // The newest sessions matter most: they are the ones read while the budget lasts.
+    QList<JournalSession> sessions(qsizetype(files.size()));
+    std::vector<qsizetype> toRead;
     qint64 budget = folderBytes;
-    for (qsizetype i = files.size() - 1; i >= 0; --i) {
-        const QFileInfo &info = files.at(i);
-        const qint64 size = info.isFile() ? info.size() : 0;
-        if (size > budget && size <= maxBytes) {
+    for (qsizetype i = sessions.size() - 1; i >= 0; --i) {
+        const FileFacts &file = files[std::size_t(i)];
+        if (file.size > budget && file.size <= maxBytes) {
             JournalSession &skipped = sessions[i];
-            skipped.path = info.filePath();
-            skipped.fileName = info.fileName();
-            skipped.profileNumber = profileNumber(skipped.fileName);
-            skipped.modified = info.lastModified();
-            skipped.size = size;
+            skipped.path = file.path;
+            skipped.fileName = file.fileName;
+            skipped.profileNumber = file.profileNumber;
+            skipped.modified = file.modified;
+            skipped.size = file.size;
             skipped.note = QStringLiteral("Non lu : les journaux de ce dossier dépassent ensemble %1 Mo.")
                                .arg(folderBytes / (1024 * 1024));
             continue;
         }
-        sessions[i] = readFile(info.filePath(), maxBytes);
-        if (size <= maxBytes) {
-            budget -= size;
+        toRead.push_back(i);
+        if (file.size <= maxBytes) {
+            budget -= file.size;
         }
     }
+    readOnCores(files, toRead, sessions.data(), maxBytes);
     return sessions;
 }
 

@@ -40,8 +40,32 @@ struct CheckCounts
     // The neutral face: partly correct or empty.
     int partial() const { return incomplete + empty; }
     int total() const { return correct + incomplete + incorrect + empty; }
-    void add(JournalVerdict verdict);
-    CheckCounts &operator+=(const CheckCounts &other);
+    // Inline: the reader calls it for every verdict line.
+    void add(JournalVerdict verdict)
+    {
+        switch (verdict) {
+        case JournalVerdict::Correct:
+            ++correct;
+            break;
+        case JournalVerdict::CorrectIncomplete:
+            ++incomplete;
+            break;
+        case JournalVerdict::Incorrect:
+            ++incorrect;
+            break;
+        case JournalVerdict::Empty:
+            ++empty;
+            break;
+        }
+    }
+    CheckCounts &operator+=(const CheckCounts &other)
+    {
+        correct += other.correct;
+        incomplete += other.incomplete;
+        incorrect += other.incorrect;
+        empty += other.empty;
+        return *this;
+    }
     bool operator==(const CheckCounts &) const = default;
 };
 
@@ -61,6 +85,7 @@ struct JournalGame
     int highestHelpLevel = 0; // 0, 1 (guide bars) or 2 (coloured boxes)
 
     int seconds() const { return endElapsed - startElapsed; }
+    bool operator==(const JournalGame &) const = default;
 };
 
 // The figures of one session, shown as one row of the table.
@@ -95,7 +120,7 @@ struct JournalSession
     bool utf8 = false; // the content was read as UTF-8 rather than Windows-1252
 
     std::vector<JournalRecord> records; // from parse() only: 16 bytes a line
-    QList<JournalGame> games;
+    QList<JournalGame> games; // from parse() only: readGames() reads a file's again
     SessionSummary summary;
 
     // The day the session began: the modification day, less the midnights it crossed.
@@ -113,9 +138,13 @@ inline constexpr qint64 defaultMaxBytes = 50 * 1024 * 1024;
 JournalSession parse(const QByteArray &bytes);
 
 // Reads one file, never more than maxBytes; anything that goes wrong becomes the session's note. The
-// session keeps its games and summary but neither its bytes nor its records, which parse() gives: a
-// folder of long journals would hold them all at once.
+// session keeps its summary but not its games, bytes or records, which parse() gives: a folder of long
+// journals would hold them all at once.
 JournalSession readFile(const QString &path, qint64 maxBytes = defaultMaxBytes);
+
+// The session's games: its own, or else its file read again (never more than maxBytes), as the file now
+// is. Empty for a session that is not a journal, or if the file can no longer be read as one.
+QList<JournalGame> readGames(const JournalSession &session, qint64 maxBytes = defaultMaxBytes);
 
 // The session's content as text: its bytes, or else its file read again (never more than maxBytes). If
 // that fails, an empty text and the reason in problem.

@@ -21,6 +21,18 @@ const QColor partialColour(0xA6, 0xA6, 0xA6);
 const QColor incorrectColour(0xCF, 0x4A, 0x3E);
 const QColor gamesColour(0x1F, 0x5F, 0xA8);
 
+void setValues(QBarSet *set, const QList<qreal> &values)
+{
+    bool same = set->count() == values.size();
+    for (qsizetype i = 0; same && i < values.size(); ++i) {
+        same = set->at(i) == values.at(i);
+    }
+    if (!same) {
+        set->remove(0, set->count());
+        set->append(values);
+    }
+}
+
 } // namespace
 
 ProgressChart::ProgressChart(QWidget *parent)
@@ -82,8 +94,8 @@ ProgressChart::ProgressChart(QWidget *parent)
         }
     });
     connect(m_bars, &QAbstractBarSeries::hovered, this, [this](bool inside, int index, QBarSet *) {
-        if (inside && index >= 0 && index < m_tips.size()) {
-            QToolTip::showText(QCursor::pos(), m_tips.at(index), this);
+        if (inside && index >= 0 && index < m_sessionIndexes.size()) {
+            QToolTip::showText(QCursor::pos(), tip(index), this);
         } else {
             QToolTip::hideText();
         }
@@ -98,9 +110,9 @@ ProgressChart::ProgressChart(QWidget *parent)
 
 void ProgressChart::setSessions(const QList<JournalSession> &sessions)
 {
+    m_sessions = sessions;
     m_categories.clear();
     m_sessionIndexes.clear();
-    m_tips.clear();
 
     QList<qreal> correct, partial, incorrect;
     QList<QPointF> games;
@@ -118,14 +130,6 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
         const int n = ++sameDay[day];
         m_categories << (n == 1 ? day : QStringLiteral("%1 (%2)").arg(day).arg(n));
         m_sessionIndexes << int(i);
-        m_tips << QStringLiteral("%1, %2 (%3)\n%4 correctes, %5 partielles ou vides, %6 incorrectes\n"
-                                 "%7 parties réussies")
-                      .arg(french.toString(session.startDate(), QStringLiteral("dddd d MMMM yyyy")),
-                          JournalReader::formatTimeOfDay(s.startTime), session.fileName)
-                      .arg(s.checks.correct)
-                      .arg(s.checks.partial())
-                      .arg(s.checks.incorrect)
-                      .arg(s.gamesFinished);
         correct << s.checks.correct;
         partial << s.checks.partial();
         incorrect << s.checks.incorrect;
@@ -133,15 +137,20 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
         highest = std::max({ highest, s.checks.total(), s.gamesFinished });
     }
 
-    for (QBarSet *set : { m_correct, m_partial, m_incorrect }) {
-        set->remove(0, set->count());
+    // Qt Charts makes the bars again for every change, and lays out every label of the axis again, as rich
+    // text, whenever its categories are set (5 ms or more for a hundred sessions): what has not changed, as
+    // when the same folder is read again, is left as it is.
+    setValues(m_correct, correct);
+    setValues(m_partial, partial);
+    setValues(m_incorrect, incorrect);
+    if (m_games->points() != games) {
+        m_games->replace(games);
     }
-    m_correct->append(correct);
-    m_partial->append(partial);
-    m_incorrect->append(incorrect);
-    m_games->replace(games);
-    m_axisX->clear();
-    m_axisX->append(m_categories.isEmpty() ? QStringList { QString() } : m_categories);
+    const QStringList categories = m_categories.isEmpty() ? QStringList { QString() } : m_categories;
+    if (m_axisX->categories() != categories) {
+        m_axisX->clear();
+        m_axisX->append(categories);
+    }
 
     // Whole numbers only: a top that is a multiple of the tick step.
     const int top = std::max(4, highest);
@@ -150,6 +159,20 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
     m_axisY->setRange(0, roundedTop);
     m_axisY->setTickCount(std::min(roundedTop / step, 10) + 1);
     fitLabels();
+}
+
+QString ProgressChart::tip(int bar) const
+{
+    const JournalSession &session = m_sessions.at(m_sessionIndexes.at(bar));
+    const SessionSummary &s = session.summary;
+    return QStringLiteral("%1, %2 (%3)\n%4 correctes, %5 partielles ou vides, %6 incorrectes\n"
+                          "%7 parties réussies")
+        .arg(QLocale(QLocale::French).toString(session.startDate(), QStringLiteral("dddd d MMMM yyyy")),
+            JournalReader::formatTimeOfDay(s.startTime), session.fileName)
+        .arg(s.checks.correct)
+        .arg(s.checks.partial())
+        .arg(s.checks.incorrect)
+        .arg(s.gamesFinished);
 }
 
 void ProgressChart::resizeEvent(QResizeEvent *event)

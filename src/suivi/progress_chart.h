@@ -36,8 +36,10 @@ protected:
 private:
     // Labels stand upright when lying down they would not fit beside each other.
     void fitLabels();
+    // The tool tip of a bar, made when it is hovered.
+    QString tip(int bar) const;
 
-    QStringList m_tips;
+    QList<JournalSession> m_sessions;
     QBarSet *m_correct;
     QBarSet *m_partial;
     QBarSet *m_incorrect;

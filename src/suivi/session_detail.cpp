@@ -18,6 +18,63 @@ enum GameColumn { Game, Started, Taken, Correct, Partial, Incorrect, Help, Finis
 
 constexpr int lineRole = Qt::UserRole;
 
+// One game as a row of the tree. Its texts are made when the tree asks for them, for the rows it shows or
+// measures: a long session has a thousand games or more, and the table chooses its newest on every reload.
+class GameItem : public QTreeWidgetItem
+{
+public:
+    explicit GameItem(const JournalGame &game)
+        : m_game(game)
+    { }
+
+    QVariant data(int column, int role) const override
+    {
+        const bool shown = column >= Game && column < GameColumns;
+        if (shown && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            return text(GameColumn(column));
+        }
+        if (shown && role == Qt::TextAlignmentRole) {
+            return int(Qt::AlignCenter);
+        }
+        if (role == lineRole && column == Game) {
+            return m_game.firstLine;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    QVariant text(GameColumn column) const
+    {
+        const JournalGame &game = m_game;
+        switch (column) {
+        case Game:
+            return QString::number(game.number);
+        case Started:
+            return JournalReader::formatTimeOfDay(game.startTime);
+        case Taken:
+            return JournalReader::formatDuration(game.seconds());
+        case Correct:
+            return QString::number(game.checks.correct);
+        case Partial:
+            return QString::number(game.checks.partial());
+        case Incorrect:
+            return QString::number(game.checks.incorrect);
+        case Help:
+            return game.helpClicks == 0 ? QStringLiteral("—")
+                                        : QStringLiteral("%1 · %2")
+                                              .arg(game.helpClicks)
+                                              .arg(JournalReader::helpLevelName(game.highestHelpLevel));
+        case Finished:
+            return game.finished ? QStringLiteral("oui") : QStringLiteral("non");
+        case GameColumns:
+            break;
+        }
+        return {};
+    }
+
+    JournalGame m_game;
+};
+
 } // namespace
 
 SessionDetail::SessionDetail(QWidget *parent)
@@ -102,27 +159,10 @@ void SessionDetail::setSession(const JournalSession *session)
     }
     m_heading->setText(heading);
 
-    const auto yesNo = [](bool yes) { return yes ? QStringLiteral("oui") : QStringLiteral("non"); };
     QList<QTreeWidgetItem *> items;
-    for (const JournalGame &game : session->games) {
-        auto *item = new QTreeWidgetItem;
-        item->setText(Game, QString::number(game.number));
-        item->setData(Game, lineRole, game.firstLine);
-        item->setText(Started, JournalReader::formatTimeOfDay(game.startTime));
-        item->setText(Taken, JournalReader::formatDuration(game.seconds()));
-        item->setText(Correct, QString::number(game.checks.correct));
-        item->setText(Partial, QString::number(game.checks.partial()));
-        item->setText(Incorrect, QString::number(game.checks.incorrect));
-        item->setText(Help,
-            game.helpClicks == 0 ? QStringLiteral("—")
-                                 : QStringLiteral("%1 · %2")
-                                       .arg(game.helpClicks)
-                                       .arg(JournalReader::helpLevelName(game.highestHelpLevel)));
-        item->setText(Finished, yesNo(game.finished));
-        for (int column = Game; column < GameColumns; ++column) {
-            item->setTextAlignment(column, Qt::AlignCenter);
-        }
-        items << item;
+    // A folder's sessions keep only their summaries: the chosen one's games are read again, as its text is.
+    for (const JournalGame &game : JournalReader::readGames(*session)) {
+        items << new GameItem(game);
     }
     m_games->addTopLevelItems(items);
 

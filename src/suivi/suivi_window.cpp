@@ -64,11 +64,14 @@ protected:
         const int column = left.column();
         const bool figures
             = column != SessionModel::Number && column != SessionModel::Date && column != SessionModel::Note;
-        const bool leftRead = left.data(SessionModel::ReadableRole).toBool();
-        const bool rightRead = right.data(SessionModel::ReadableRole).toBool();
-        if (figures && leftRead != rightRead) {
-            // Descending order asks lessThan(right, left): answer so that files without figures end up last.
-            return sortOrder() == Qt::AscendingOrder ? leftRead : rightRead;
+        if (figures) {
+            const bool leftRead = left.data(SessionModel::ReadableRole).toBool();
+            const bool rightRead = right.data(SessionModel::ReadableRole).toBool();
+            if (leftRead != rightRead) {
+                // Descending order asks lessThan(right, left): answer so that files without figures end up
+                // last.
+                return sortOrder() == Qt::AscendingOrder ? leftRead : rightRead;
+            }
         }
         const QPartialOrdering order
             = QVariant::compare(left.data(SessionModel::SortRole), right.data(SessionModel::SortRole));
@@ -403,27 +406,9 @@ void SuiviWindow::refreshTotals()
 
 void SuiviWindow::fitColumns()
 {
-    // QHeaderView's own measure reserves room for a sort arrow as wide as the (two-line) header is high on
-    // every column; ours gives the text its room and the arrow a little.
-    QHeaderView *header = m_table->horizontalHeader();
-    const QFontMetrics headerMetrics(header->font());
     QFont bold = m_totals->font();
     bold.setBold(true);
-    const QFontMetrics totalMetrics(bold);
-    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 14;
-    auto *view = static_cast<QAbstractItemView *>(m_table);
-    for (int column = 0; column < SessionModel::Note; ++column) {
-        int width = 0;
-        for (const QString &line :
-            m_model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'))) {
-            width = std::max(width, headerMetrics.horizontalAdvance(line) + margin);
-        }
-        // Spanned notes do not count: they have the whole row.
-        width = std::max(
-            width, view->sizeHintForColumn(column == SessionModel::Start ? SessionModel::End : column));
-        width = std::max(width, totalMetrics.horizontalAdvance(m_model->totalText(column)) + 16);
-        header->resizeSection(column, width);
-    }
+    m_columnFit.apply(m_table, *m_model, bold);
     syncTotalsWidths();
 }
 

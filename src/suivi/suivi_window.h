@@ -2,6 +2,7 @@
 #pragma once
 
 #include "journal/journal_reader.h"
+#include "suivi/column_fit.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -87,4 +88,5 @@ private:
     QTableView *m_totals;
     ProgressChart *m_chart;
     SessionDetail *m_detail;
+    ColumnFit m_columnFit;
 };

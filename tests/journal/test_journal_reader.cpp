@@ -84,6 +84,14 @@ constexpr int at(int h, int m, int s)
     return h * 3600 + m * 60 + s;
 }
 
+// Lines far enough from the end of the file for the reader's quick way, which leaves the last 48 bytes to
+// parseLine(): the same lines must read the same either way. Three timed lines follow them: "AAE".
+QByteArray thenTail(const QByteArray &bytes)
+{
+    return bytes + "09:59:57 - Aide\r\n09:59:58 - Aide\r\n09:59:59 - Fin\r\n";
+}
+const QList<int> tailTimes { at(9, 59, 57), at(9, 59, 58), at(9, 59, 59) };
+
 // The sample of a saved file, with help clicks added: two games, the first won after three checks.
 const QStringList knownJournal = {
     timed("09:00:01", JournalEvent::Start),
@@ -176,6 +184,34 @@ private slots:
         QTest::newRow("only Début") << journal({ start }) << true << "S" << QList<int> { at(9, 0, 1) }
                                     << QString();
 
+        QTest::newRow("every event and verdict, far from the end")
+            << thenTail(journal(
+                   { start, timed("09:00:30", JournalEvent::Help), timed("09:00:41", JournalEvent::Check),
+                       VerdictLine::Correct.toString(), timed("09:00:42", JournalEvent::Check),
+                       VerdictLine::CorrectIncomplete.toString(), timed("09:00:43", JournalEvent::Check),
+                       VerdictLine::Incorrect.toString(), timed("09:00:44", JournalEvent::NewGame),
+                       timed("09:02:05", JournalEvent::FinalCheck), timed("09:02:05", JournalEvent::Check),
+                       VerdictLine::Empty.toString(), timed("09:02:07", JournalEvent::End) }))
+            << true << "SACcCiCxNFCvEAAE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 30), at(9, 0, 41), at(9, 0, 42), at(9, 0, 43), at(9, 0, 44),
+                   at(9, 2, 5), at(9, 2, 5), at(9, 2, 7) }
+                + tailTimes
+            << QString();
+        QTest::newRow("hour of one digit, far from the end")
+            << thenTail(w1252(u"9:05:03 - Début\r\n9:05:04 - Aide\r\n")) << true << "SAAAE"
+            << QList<int> { at(9, 5, 3), at(9, 5, 4) } + tailTimes << QString();
+        QTest::newRow("LF line ends, far from the end")
+            << thenTail(w1252(u"09:00:01 - Début\n09:00:02 - Vérification : \n    vide\n")) << true
+            << "SCvAAE" << QList<int> { at(9, 0, 1), at(9, 0, 2) } + tailTimes << QString();
+        QTest::newRow("other forms, far from the end")
+            << thenTail(w1252(u"09:00:01 - Début\r\n09:00:02 - Vérification :\r\n    correct  \r\n"
+                              u"09:00:03 - Aide \t\r\n9.00.04 - Aide\r\n\r\n   \r\n09:00:05 - Aide\r\r\n"
+                              u"a.m. 09.00.06 - Aide\r\n"))
+            << true << "SCcAAAAAAE"
+            << QList<int> { at(9, 0, 1), at(9, 0, 2), at(9, 0, 3), at(9, 0, 4), at(9, 0, 5), at(9, 0, 6) }
+                + tailTimes
+            << QString();
+
         QTest::newRow("cut inside an event line")
             << w1252(u"09:00:01 - Début\r\n09:00:0") << true << "S" << QList<int> { at(9, 0, 1) }
             << "coupé : sa dernière ligne (2)";
@@ -212,6 +248,15 @@ private slots:
             << w1252(u"09:00:01 - Début\r\n09:00:02 - Aide") + "\x81\r\n"
             << false << "" << QList<int>()
             << "L'octet 0x81 de la ligne 2 n'est pas un caractère Windows-1252";
+        QTest::newRow("control byte after a usual line's text, far from the end")
+            << thenTail(w1252(u"09:00:01 - Début\r\n09:00:02 - Aide") + "\x01\r\n") << false << ""
+            << QList<int>() << "octet de contrôle 0x01 à la ligne 2";
+        QTest::newRow("undefined byte inside an event's text, far from the end")
+            << thenTail(w1252(u"09:00:01 - Début\r\n09:00:02 - Ai") + "\x81" + "de\r\n") << false << ""
+            << QList<int>() << "L'octet 0x81 de la ligne 2";
+        QTest::newRow("event text that goes on, far from the end")
+            << thenTail(w1252(u"09:00:01 - Début\r\n09:00:02 - Aide encore\r\n")) << false << ""
+            << QList<int>() << "Ligne 2 inconnue : « 09:00:02 - Aide encore »";
         QTest::newRow("binary content") << QByteArray("\x7F"
                                                       "ELF\x02\x01\x01\x00\x00\x00",
             10) << false << "" << QList<int>()
@@ -421,6 +466,26 @@ private slots:
             QCOMPARE(session.readable, session.note.isEmpty());
         }
         QCOMPARE(found.join(u'|'), notes);
+    }
+
+    // A folder's sessions keep only their summaries: the window reads the chosen one's games again.
+    void gamesReadAgain()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolVUS-profil-1.txt");
+        writeFile(path, journal(knownJournal));
+        const JournalSession parsed = JournalReader::parse(journal(knownJournal));
+        const JournalSession read = JournalReader::readFolder(dir.path()).value(0);
+        QVERIFY(read.readable);
+        QVERIFY(read.games.isEmpty());
+        QVERIFY(read.records.empty());
+        QCOMPARE(read.summary.checks, parsed.summary.checks);
+        QCOMPARE(read.summary.duration, parsed.summary.duration);
+        QCOMPARE(JournalReader::readGames(read), parsed.games);
+        QCOMPARE(JournalReader::readGames(parsed), parsed.games);
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(JournalReader::readGames(read).isEmpty());
     }
 
 #if defined(Q_OS_UNIX)
