@@ -112,19 +112,24 @@ int main(int argc, char **argv)
     window.show();
     bench::settle();
 
-    std::vector<double> ours, baseline, again;
+    std::vector<double> ours, baseline, again, painting;
     qint64 bytes = 0;
     for (int run = -1; run < rounds; ++run) { // one run to warm up
         const int which = (run + 2) % 2;
         const double bare = bench::timeMs([&] { bytes = readAllBytes(paths[which]); });
         const double load = bench::timeMs([&] { window.openFolder(folders[which]); });
-        bench::settle(); // the table and the chart are painted, outside the timing
+        // The table, the chart and the detail laid out and painted: timed apart, as the figure is the load.
+        const double paint = bench::timeMs([&] {
+            bench::settle();
+            window.repaint();
+        });
         const double reload = bench::timeMs([&] { window.reload(); });
         bench::settle();
         if (run >= 0) {
             baseline.push_back(bare);
             ours.push_back(load);
             again.push_back(reload);
+            painting.push_back(paint);
         }
     }
 
@@ -136,6 +141,8 @@ int main(int argc, char **argv)
             .arg(bytes / 1e6, 0, 'f', 1));
     bench::reportRatio(QStringLiteral("suivi: load the folder into the window vs read its bytes"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
+    bench::reportInfo(QStringLiteral("suivi: then laying out and painting the window"),
+        QString::number(bench::median(painting), 'f', 1) + QStringLiteral(" ms"));
     bench::reportInfo(QStringLiteral("suivi: read the same folder again, nothing changed (Actualiser)"),
         QString::number(bench::median(again), 'f', 1) + QStringLiteral(" ms"));
     return bench::allMet() ? 0 : 1;

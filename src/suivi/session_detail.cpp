@@ -103,6 +103,9 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_games->setUniformRowHeights(true);
     m_games->setAlternatingRowColors(true);
     m_games->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The rows in view and a hundred more: measuring every row of a long session's games on each layout
+    // kept the window busy for a tenth of a second after a folder was read.
+    m_games->header()->setResizeContentsPrecision(100);
     m_games->header()->setStretchLastSection(false);
     m_games->header()->setDefaultAlignment(Qt::AlignCenter);
     m_games->setAccessibleName(QStringLiteral("Parties de la séance"));
