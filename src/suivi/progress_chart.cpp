@@ -148,8 +148,7 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
     }
     const QStringList categories = m_categories.isEmpty() ? QStringList { QString() } : m_categories;
     if (m_axisX->categories() != categories) {
-        m_axisX->clear();
-        m_axisX->append(categories);
+        m_axisX->setCategories(categories); // one change, where clearing first made two
     }
 
     // Whole numbers only: a top that is a multiple of the tick step.
