@@ -90,7 +90,7 @@ void TReponse::showFace(PictureBox *face)
 {
     if (face->picture().isNull()) {
         const QImage picture(m_faceResources.value(face));
-        face->setPicture(ScaledPicture::forBox(picture, picture.size()));
+        face->setPicture(ScaledPicture::atNaturalSize(picture));
     }
     face->show();
 }

@@ -16,3 +16,12 @@ ScaledPicture ScaledPicture::forBox(const QImage &picture, QSize box)
     }
     return scaled;
 }
+
+ScaledPicture ScaledPicture::atNaturalSize(const QImage &picture)
+{
+    ScaledPicture natural;
+    natural.m_pictureKey = picture.cacheKey();
+    natural.m_box = picture.size();
+    natural.m_rendering = picture;
+    return natural;
+}

@@ -13,6 +13,8 @@ class ScaledPicture
 public:
     ScaledPicture() = default;
     static ScaledPicture forBox(const QImage &picture, QSize box);
+    // Drawn as it is, for a box that sizes itself to its picture and neither stretches nor shrinks it.
+    static ScaledPicture atNaturalSize(const QImage &picture);
 
     bool isNull() const { return m_pictureKey == 0; }
     // The cache key of the picture it was made from (0: none), to tell which picture it shows.

@@ -207,6 +207,38 @@ private slots:
         QCOMPARE(shot.pixelColor(300, 250), QColor(Qt::white));
     }
 
+    // Each face is decoded when it first shows: the one of the verdict is drawn, at its box's centre its own
+    // fill colour; the others stay hidden.
+    void shownFaceIsDrawn_data()
+    {
+        QTest::addColumn<int>("verdict");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QColor>("centre");
+        QTest::newRow("correct") << int(VerdictCorrect) << "bien" << QColor(0xE3, 0xF6, 0xE1);
+        QTest::newRow("partly correct or empty") << int(VerdictPartial) << "bof" << QColor(0xEE, 0xEE, 0xEE);
+        QTest::newRow("wrong") << int(VerdictWrong) << "mal" << QColor(0xFD, 0xE4, 0xE4);
+    }
+    void shownFaceIsDrawn()
+    {
+        QFETCH(int, verdict);
+        QFETCH(QString, face);
+        QFETCH(QColor, centre);
+        TReponse reponse(longInterval);
+        const QMap<QString, PictureBox *> faces { { "bien", reponse.bien }, { "bof", reponse.bof },
+            { "mal", reponse.mal } };
+        reponse.setVerdict(verdict);
+        reponse.FormActivate();
+
+        for (auto it = faces.begin(); it != faces.end(); ++it) {
+            QCOMPARE(!it.value()->isHidden(), it.key() == face);
+        }
+        const PictureBox *shown = faces.value(face);
+        QCOMPARE(shown->picture().rendering().size(), shown->size());
+        const QImage shot = reponse.grab().toImage();
+        const QPoint middle = reponse.Commentaire->mapTo(&reponse, shown->geometry().center());
+        QCOMPARE(shot.pixelColor(middle), centre);
+    }
+
     void checkThroughTheWindow_data()
     {
         QTest::addColumn<bool>("four");
