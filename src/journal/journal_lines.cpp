@@ -2,10 +2,10 @@
 #include "journal/journal_lines.h"
 
 #include "journal/journal.h"
+#include "journal/journal_usual_lines.h"
 
 #include <QLocale>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 
 namespace JournalLines {
@@ -92,41 +92,6 @@ QString quoted(QByteArrayView line)
 }
 
 namespace {
-
-QByteArray encodeWindows1252(QStringView text)
-{
-    QStringEncoder encoder("windows-1252");
-    return encoder.encode(text);
-}
-
-// The texts of the journal as the file holds them, so that lines are matched without decoding them.
-struct EncodedTexts
-{
-    std::array<std::pair<QByteArray, JournalRecord::Kind>, 6> events;
-    std::array<std::pair<QByteArray, JournalVerdict>, 4> verdicts;
-};
-
-const EncodedTexts &encodedTexts()
-{
-    using Kind = JournalRecord::Kind;
-    static const EncodedTexts texts {
-        { {
-            { encodeWindows1252(JournalEvent::Start), Kind::Start },
-            { encodeWindows1252(JournalEvent::NewGame), Kind::NewGame },
-            { encodeWindows1252(JournalEvent::Help), Kind::Help },
-            { encodeWindows1252(JournalEvent::Check), Kind::Check },
-            { encodeWindows1252(JournalEvent::FinalCheck), Kind::FinalCheck },
-            { encodeWindows1252(JournalEvent::End), Kind::End },
-        } },
-        { {
-            { encodeWindows1252(VerdictLine::Correct), JournalVerdict::Correct },
-            { encodeWindows1252(VerdictLine::CorrectIncomplete), JournalVerdict::CorrectIncomplete },
-            { encodeWindows1252(VerdictLine::Incorrect), JournalVerdict::Incorrect },
-            { encodeWindows1252(VerdictLine::Empty), JournalVerdict::Empty },
-        } },
-    };
-    return texts;
-}
 
 QString normalisedDesignator(QStringView text)
 {
@@ -221,7 +186,8 @@ std::optional<JournalRecord::Kind> eventKind(QByteArrayView text)
 {
     // Spaces at the end are forgiven: an editor may have trimmed the one that ends "Vérification : ".
     const QByteArrayView trimmed = trimmedBlanks(text);
-    for (const auto &[eventText, kind] : encodedTexts().events) {
+    for (const auto &[known, kind] : JournalUsualLines::eventTexts.texts) {
+        const QByteArrayView eventText = known.view();
         if (text == eventText || trimmed == trimmedBlanks(eventText)) {
             return kind;
         }
@@ -237,8 +203,8 @@ std::optional<JournalVerdict> verdictOf(QByteArrayView line)
     while (line.size() > 4 && isBlank(line.back())) {
         line.chop(1);
     }
-    for (const auto &[verdictText, verdict] : encodedTexts().verdicts) {
-        if (line == verdictText) {
+    for (const auto &[verdictText, verdict] : JournalUsualLines::verdictTexts.texts) {
+        if (line == verdictText.view()) {
             return verdict;
         }
     }

@@ -4,14 +4,15 @@
 #include "journal/journal.h"
 #include "journal/journal_reader.h"
 
+#include <QByteArrayView>
 #include <QtEndian>
 #include <array>
 #include <cstring>
 
-// The lines in the forms the game writes, read straight from a file's bytes, for journal_scan.cpp only. Most
-// lines of a journal are read here in a few word operations; any other line is left to parseLine() in
-// journal_lines.h, which reads every form and says what a line means: a line read here must read the same
-// there (the reader's tests have both kinds).
+// The lines in the forms the game writes, read straight from a file's bytes, for journal_scan.cpp (and its
+// tables of the journal's texts for parseLine() in journal_lines.cpp). Most lines of a journal are read here
+// in a few word operations; any other line is left to parseLine() in journal_lines.h, which reads every form
+// and says what a line means: a line read here must read the same there (the reader's tests have both kinds).
 namespace JournalUsualLines {
 
 using Kind = JournalRecord::Kind;
@@ -26,6 +27,8 @@ struct FileText
     qsizetype size = 0;
     std::array<quint64, room / 8> words {}; // little-endian, as loaded from memory
     std::array<quint64, room / 8> masks {};
+
+    constexpr QByteArrayView view() const { return QByteArrayView(bytes.data(), size); }
 };
 
 consteval FileText fileText(QStringView text)
