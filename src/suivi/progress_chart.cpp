@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/progress_chart.h"
 
-#include <QBarCategoryAxis>
+#include "suivi/text_width_estimate.h"
+
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QHash>
 #include <QLegend>
@@ -12,6 +14,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,7 @@ const QColor correctColour(0x3C, 0x9A, 0x4E);
 const QColor partialColour(0xA6, 0xA6, 0xA6);
 const QColor incorrectColour(0xCF, 0x4A, 0x3E);
 const QColor gamesColour(0x1F, 0x5F, 0xA8);
+constexpr int chartMargin = 4;
 
 void setValues(QBarSet *set, const QList<qreal> &values)
 {
@@ -42,7 +46,7 @@ ProgressChart::ProgressChart(QWidget *parent)
     , m_incorrect(new QBarSet(QStringLiteral("Incorrectes")))
     , m_bars(new QStackedBarSeries)
     , m_games(new QLineSeries)
-    , m_axisX(new QBarCategoryAxis)
+    , m_axisX(new QCategoryAxis)
     , m_axisY(new QValueAxis)
 {
     setRenderHint(QPainter::Antialiasing);
@@ -60,7 +64,7 @@ ProgressChart::ProgressChart(QWidget *parent)
     QFont small = chart->legend()->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     chart->legend()->setFont(small);
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setMargins(QMargins(chartMargin, chartMargin, chartMargin, chartMargin));
 
     m_correct->setColor(correctColour);
     m_partial->setColor(partialColour);
@@ -79,6 +83,9 @@ ProgressChart::ProgressChart(QWidget *parent)
     chart->addSeries(m_games);
 
     m_axisX->setLabelsFont(small);
+    m_axisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    // Upright lines would only cross the bars; the ticks under the axis mark the dates shown.
+    m_axisX->setGridLineVisible(false);
     chart->addAxis(m_axisX, Qt::AlignBottom);
     m_bars->attachAxis(m_axisX);
     m_games->attachAxis(m_axisX);
@@ -137,19 +144,23 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
         highest = std::max({ highest, s.checks.total(), s.gamesFinished });
     }
 
-    // Qt Charts makes the bars again for every change, and lays out every label of the axis again, as rich
-    // text, whenever its categories are set (5 ms or more for a hundred sessions): what has not changed, as
-    // when the same folder is read again, is left as it is.
+    // Qt Charts makes the bars again for every change: what has not changed, as when the same folder is read
+    // again, is left as it is.
     setValues(m_correct, correct);
     setValues(m_partial, partial);
     setValues(m_incorrect, incorrect);
     if (m_games->points() != games) {
         m_games->replace(games);
     }
-    const QStringList categories = m_categories.isEmpty() ? QStringList { QString() } : m_categories;
-    if (m_axisX->categories() != categories) {
-        m_axisX->setCategories(categories); // one change, where clearing first made two
+    TextWidthEstimate estimate(m_axisX->labelsFont());
+    m_widestCategory = 0;
+    for (const QString &label : std::as_const(m_categories)) {
+        m_widestCategory = std::max(m_widestCategory, estimate.width(label));
     }
+    m_newestWidth = m_categories.isEmpty() ? 0 : estimate.width(m_categories.constLast());
+    fitLabels();
+    // Each bar stands on its index, half a step from either edge.
+    m_axisX->setRange(-0.5, double(std::max<qsizetype>(m_categories.size(), 1)) - 0.5);
 
     // Whole numbers only: a top that is a multiple of the tick step.
     const int top = std::max(4, highest);
@@ -157,7 +168,6 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
     const int roundedTop = (top + step - 1) / step * step;
     m_axisY->setRange(0, roundedTop);
     m_axisY->setTickCount(std::min(roundedTop / step, 10) + 1);
-    fitLabels();
 }
 
 QString ProgressChart::tip(int bar) const
@@ -182,19 +192,36 @@ void ProgressChart::resizeEvent(QResizeEvent *event)
 
 void ProgressChart::fitLabels()
 {
-    if (m_categories.isEmpty()) {
-        return;
-    }
-    const QFontMetrics metrics(m_axisX->labelsFont());
-    int widest = 0;
-    for (const QString &label : std::as_const(m_categories)) {
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    }
+    const qsizetype count = m_categories.size();
     // The plot area is known once the chart is laid out; before that, the view's width stands for it.
     const qreal plotWidth = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() * 0.8;
-    // The axis wants some room around a label before it stops cutting it short.
-    const bool fits = plotWidth / m_categories.size() >= widest + 16;
-    if (m_axisX->labelsAngle() != (fits ? 0 : -90)) {
-        m_axisX->setLabelsAngle(fits ? 0 : -90);
+    // The axis shares its width out equally, one share more than it has labels, and wants some room around a
+    // label before it stops cutting it short. Every label laid out costs Qt Charts a rich text document.
+    const qsizetype fitting = std::max(1, int(plotWidth / (m_widestCategory + 16)) - 1);
+    const qsizetype step = std::max<qsizetype>(1, (count + fitting - 1) / fitting);
+    QList<qsizetype> bars;
+    QStringList shown;
+    for (qsizetype bar = count > 0 ? (count - 1) % step : count; bar < count; bar += step) {
+        bars << bar;
+        shown << m_categories.at(bar);
     }
+    // The newest date stands under the last bar, half a bar from the edge: the chart leaves room for the
+    // rest of it on the right.
+    const qreal overhang = count > 0 ? m_newestWidth / 2 - plotWidth / double(count) / 2 : 0;
+    QMargins margins = chart()->margins();
+    margins.setRight(chartMargin + std::max(0, int(std::ceil(overhang))));
+    if (margins != chart()->margins()) {
+        chart()->setMargins(margins);
+    }
+    if (shown == m_shownLabels) {
+        return;
+    }
+    for (const QString &label : std::as_const(m_shownLabels)) {
+        m_axisX->remove(label);
+    }
+    m_axisX->setStartValue(-0.5);
+    for (const qsizetype bar : std::as_const(bars)) {
+        m_axisX->append(m_categories.at(bar), double(bar));
+    }
+    m_shownLabels = shown;
 }

@@ -5,8 +5,8 @@
 
 #include <QChartView>
 
-class QBarCategoryAxis;
 class QBarSet;
+class QCategoryAxis;
 class QLineSeries;
 class QStackedBarSeries;
 class QValueAxis;
@@ -22,8 +22,11 @@ public:
 
     // sessions in the order to show; the signal gives back the index into this list.
     void setSessions(const QList<JournalSession> &sessions);
-    // The category labels, one per bar (for tests and for the status line).
+    // The sessions' dates, one per bar, numbered when a day has more than one.
     QStringList categories() const { return m_categories; }
+    // The dates the axis shows under their bars: one in k when all of them would not fit side by side, the
+    // newest always.
+    QStringList shownLabels() const { return m_shownLabels; }
     // One entry per bar: the index of its session in the list given to setSessions.
     const QList<int> &sessionIndexes() const { return m_sessionIndexes; }
 
@@ -34,7 +37,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Labels stand upright when lying down they would not fit beside each other.
+    // Picks k from the plot's width, as small as lets the labels shown lie side by side.
     void fitLabels();
     // The tool tip of a bar, made when it is hovered.
     QString tip(int bar) const;
@@ -45,8 +48,11 @@ private:
     QBarSet *m_incorrect;
     QStackedBarSeries *m_bars;
     QLineSeries *m_games;
-    QBarCategoryAxis *m_axisX;
+    QCategoryAxis *m_axisX;
     QValueAxis *m_axisY;
     QStringList m_categories;
+    qreal m_widestCategory = 0;
+    qreal m_newestWidth = 0;
+    QStringList m_shownLabels;
     QList<int> m_sessionIndexes;
 };

@@ -6,9 +6,11 @@
 #include "suivi/session_model.h"
 #include "suivi/suivi_window.h"
 
+#include <QChart>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -18,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <map>
 
@@ -141,6 +144,67 @@ struct Seams
     }
 };
 
+// count sessions of the longer journal, perDay a day from Friday 1 March 2024 on.
+QList<JournalSession> sessionsOverDays(int count, int perDay)
+{
+    QList<JournalSession> sessions;
+    for (int i = 0; i < count; ++i) {
+        JournalSession session = JournalReader::parse(longer);
+        session.fileName = QStringLiteral("kolVUS-profil-%1.txt").arg(i + 1);
+        session.modified = QDateTime(QDate(2024, 3, 1).addDays(i / perDay), QTime(11, 0).addSecs(i % perDay));
+        sessions << session;
+    }
+    return sessions;
+}
+
+// Where the chart's view shows a point of its bars' values.
+QPoint barPoint(const ProgressChart &chart, qreal bar, qreal value)
+{
+    QAbstractSeries *bars = chart.chart()->series().constFirst();
+    return chart.mapFromScene(chart.chart()->mapToPosition(QPointF(bar, value), bars));
+}
+
+// Checks the dates under the bars as the adult sees them: each drawn whole, centred under its own bar, inside
+// the view and clear of the next, one bar in k and the newest among them. Gives the bars labelled.
+void checkDrawnDates(const ProgressChart &chart, QList<int> *labelled)
+{
+    const QStringList categories = chart.categories();
+    QList<const QGraphicsTextItem *> drawn;
+    for (const QGraphicsItem *item : chart.scene()->items()) {
+        const auto *text = qgraphicsitem_cast<const QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && categories.contains(text->toPlainText())) {
+            drawn << text;
+        }
+    }
+    const auto place = [&](const QGraphicsTextItem *text) {
+        return chart.mapFromScene(text->sceneBoundingRect()).boundingRect();
+    };
+    std::sort(drawn.begin(), drawn.end(), [&](const QGraphicsTextItem *a, const QGraphicsTextItem *b) {
+        return place(a).left() < place(b).left();
+    });
+    QStringList texts;
+    labelled->clear();
+    for (const QGraphicsTextItem *text : std::as_const(drawn)) {
+        texts << text->toPlainText();
+        *labelled << int(categories.indexOf(texts.constLast()));
+    }
+    QCOMPARE(texts, chart.shownLabels());
+    QVERIFY(!texts.isEmpty());
+    QCOMPARE(texts.constLast(), categories.constLast());
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const QRect rect = place(drawn.at(i));
+        QVERIFY2(chart.viewport()->rect().contains(rect), qPrintable(texts.at(i)));
+        QVERIFY2(std::abs(rect.center().x() - barPoint(chart, labelled->at(i), 0).x()) <= 1,
+            qPrintable(texts.at(i)));
+        if (i > 0) {
+            QVERIFY2(place(drawn.at(i - 1)).right() < rect.left(), qPrintable(texts.at(i)));
+        }
+        if (i > 1) {
+            QCOMPARE(labelled->at(i) - labelled->at(i - 1), labelled->at(1) - labelled->at(0));
+        }
+    }
+}
+
 } // namespace
 
 class SuiviWindowTest : public QObject
@@ -182,6 +246,72 @@ private slots:
         QCOMPARE(window.chart()->categories(), (QStringList { "04/03", "06/03", "07/03" }));
         QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("1 fichier illisible")),
             qPrintable(window.statusBar()->currentMessage()));
+    }
+
+    void chartDatesOneInK_data()
+    {
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<int>("perDay");
+        QTest::addColumn<bool>("everyDate");
+
+        QTest::newRow("one session") << 1 << 1 << true;
+        QTest::newRow("three sessions: every date") << 3 << 1 << true;
+        QTest::newRow("sixty sessions: one date in k") << 60 << 1 << false;
+        QTest::newRow("four sessions a day: numbered dates") << 40 << 4 << false;
+    }
+
+    void chartDatesOneInK()
+    {
+        QFETCH(int, sessions);
+        QFETCH(int, perDay);
+        QFETCH(bool, everyDate);
+
+        ProgressChart chart;
+        chart.setSessions(sessionsOverDays(sessions, perDay));
+        chart.resize(460, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        QList<int> labelled;
+        checkDrawnDates(chart, &labelled);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(labelled.size() == sessions, everyDate);
+
+        if (!everyDate) {
+            // A wider chart has room for more of them.
+            chart.resize(1200, 300);
+            QCoreApplication::processEvents();
+            QList<int> wider;
+            checkDrawnDates(chart, &wider);
+            QVERIFY2(wider.size() > labelled.size(), qPrintable(chart.shownLabels().join(u' ')));
+        }
+    }
+
+    void barsAnswerTheMouse()
+    {
+        LearnerFolder learner;
+        Seams seams;
+        SuiviWindow window(seams.options(learner.profiles()));
+        window.resize(1024, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const ProgressChart *chart = window.chart();
+        QCOMPARE(window.table()->currentIndex().row(), 3);
+
+        // The first bar is the first session's: its tip names it, a click chooses it.
+        const QPoint first = barPoint(*chart, 0, 0.5);
+        QTest::mouseMove(chart->viewport(), first);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(
+            QToolTip::text().contains(QStringLiteral("lundi 4 mars 2024, 09:00:01 (kolVUS-profil-1.txt)")),
+            qPrintable(QToolTip::text()));
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(window.table()->currentIndex().row(), 0);
+        // The bad file has no bar: the last one is the fourth file's.
+        QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, barPoint(*chart, 2, 0.5));
+        QCOMPARE(window.table()->currentIndex().row(), 3);
     }
 
     void sortsByValue_data()
