@@ -51,6 +51,15 @@ const QByteArray longer
 const QString badNote = QStringLiteral(
     "L'octet 0x81 de la ligne 2 n'est pas un caractère Windows-1252 : ce n'est pas un journal du jeu.");
 
+void writeProfile(const QString &folder, int n, const QByteArray &bytes, const QDateTime &modified)
+{
+    QFile file(QDir(folder).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+}
+
 // A learner's folder in a temporary place: personnalisation/profil with the four files above.
 class LearnerFolder
 {
@@ -67,11 +76,7 @@ public:
     QString profiles() const { return m_dir.filePath(QStringLiteral("personnalisation/profil")); }
     void add(int n, const QByteArray &bytes, const QDateTime &modified) const
     {
-        QFile file(QDir(profiles()).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-        QVERIFY(file.flush());
-        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        writeProfile(profiles(), n, bytes, modified);
     }
 
 private:
@@ -312,6 +317,57 @@ private slots:
         // The bad file has no bar: the last one is the fourth file's.
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, barPoint(*chart, 2, 0.5));
         QCOMPARE(window.table()->currentIndex().row(), 3);
+    }
+
+    void columnsAsWideAsTheirCells_data()
+    {
+        QTest::addColumn<QList<int>>("journals"); // profile numbers, a day apart from Monday 4 March 2024
+        QTest::addColumn<QList<int>>("notJournals"); // the days after
+        QTest::addColumn<Qt::SortOrder>("dateOrder");
+        QTest::addColumn<int>("widestCellColumn");
+
+        QTest::newRow("the widest day name") << QList<int> { 1, 2, 3, 4, 5, 6, 7 } << QList<int>()
+                                             << Qt::AscendingOrder << int(SessionModel::Date);
+        QTest::newRow("rows shown in another order")
+            << QList<int> { 1, 2, 3, 4, 5, 6, 123456789 } << QList<int>() << Qt::DescendingOrder
+            << int(SessionModel::Number);
+        // Two digits fewer, but an icon: the file that is not a journal has the widest number.
+        QTest::newRow("an icon beside a number") << QList<int> { 9999999 } << QList<int> { 99999 }
+                                                 << Qt::AscendingOrder << int(SessionModel::Number);
+    }
+
+    void columnsAsWideAsTheirCells()
+    {
+        QFETCH(QList<int>, journals);
+        QFETCH(QList<int>, notJournals);
+        QFETCH(Qt::SortOrder, dateOrder);
+        QFETCH(int, widestCellColumn);
+
+        // Files written into a folder already shown, its rows in the order asked for.
+        QTemporaryDir dir;
+        Seams seams;
+        SuiviWindow window(seams.options(dir.path()));
+        window.table()->sortByColumn(SessionModel::Date, dateOrder);
+        QDateTime modified(QDate(2024, 3, 4), QTime(10, 10, 51));
+        for (const int n : journals) {
+            writeProfile(dir.path(), n, longer, modified);
+            modified = modified.addDays(1);
+        }
+        for (const int n : notJournals) {
+            writeProfile(dir.path(), n, notJournal, modified);
+            modified = modified.addDays(1);
+        }
+        window.reload();
+
+        // The table's own measure of its cells, which reads every one of them.
+        const auto *cells = static_cast<const QAbstractItemView *>(window.table());
+        for (int column = 0; column < SessionModel::Note; ++column) {
+            if (column != SessionModel::Start) { // where the notes begin that span the empty figures
+                QVERIFY2(window.table()->columnWidth(column) >= cells->sizeHintForColumn(column),
+                    qPrintable(QString::number(column)));
+            }
+        }
+        QCOMPARE(window.table()->columnWidth(widestCellColumn), cells->sizeHintForColumn(widestCellColumn));
     }
 
     void sortsByValue_data()
