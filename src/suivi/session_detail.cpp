@@ -134,7 +134,9 @@ SessionDetail::SessionDetail(QWidget *parent)
 void SessionDetail::setSession(const JournalSession *session)
 {
     m_games->clear();
-    m_journal->clear();
+    if (m_journalFilled) {
+        m_journal->clear(); // even an empty text costs a new document
+    }
     m_session = session ? *session : JournalSession();
     m_journalFilled = false;
     if (!session) {
