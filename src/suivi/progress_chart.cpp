@@ -24,6 +24,9 @@ const QColor partialColour(0xA6, 0xA6, 0xA6);
 const QColor incorrectColour(0xCF, 0x4A, 0x3E);
 const QColor gamesColour(0x1F, 0x5F, 0xA8);
 constexpr int chartMargin = 4;
+// What a value's label needs beside its text's height: Qt Charts' padding of 4 pixels above and below it,
+// and the margins of the text item that draws it.
+constexpr qreal valueLabelSpacing = 12;
 
 void setValues(QBarSet *set, const QList<qreal> &values)
 {
@@ -107,7 +110,10 @@ ProgressChart::ProgressChart(QWidget *parent)
             QToolTip::hideText();
         }
     });
-    connect(chart, &QChart::plotAreaChanged, this, &ProgressChart::fitLabels);
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+        m_plotHeight = plot.height();
+        fitAxes();
+    });
 
     QChart *previous = this->chart();
     setChart(chart);
@@ -162,12 +168,8 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
     // Each bar stands on its index, half a step from either edge.
     m_axisX->setRange(-0.5, double(std::max<qsizetype>(m_categories.size(), 1)) - 0.5);
 
-    // Whole numbers only: a top that is a multiple of the tick step.
-    const int top = std::max(4, highest);
-    const int step = top <= 10 ? 1 : top <= 20 ? 2 : top <= 50 ? 5 : (top + 9) / 10;
-    const int roundedTop = (top + step - 1) / step * step;
-    m_axisY->setRange(0, roundedTop);
-    m_axisY->setTickCount(std::min(roundedTop / step, 10) + 1);
+    m_highest = highest;
+    fitValues();
 }
 
 QString ProgressChart::tip(int bar) const
@@ -188,6 +190,18 @@ void ProgressChart::resizeEvent(QResizeEvent *event)
 {
     QChartView::resizeEvent(event);
     fitLabels();
+}
+
+void ProgressChart::fitAxes()
+{
+    // Changing an axis lays the chart out again, which says that the plot has changed: once is enough.
+    if (m_fitting) {
+        return;
+    }
+    m_fitting = true;
+    fitLabels();
+    fitValues();
+    m_fitting = false;
 }
 
 void ProgressChart::fitLabels()
@@ -224,4 +238,32 @@ void ProgressChart::fitLabels()
         m_axisX->append(m_categories.at(bar), double(bar));
     }
     m_shownLabels = shown;
+}
+
+void ProgressChart::fitValues()
+{
+    // Qt Charts writes "..." for a value whose label is higher than a tick's share of the axis, less a few
+    // pixels: as many ticks as the plot's height has room for, ten at most, a round step apart (1, 2, 5,
+    // 10, 20...), and a top that is a multiple of the step. The height is the one the chart last laid its
+    // plot out to, which plotArea() does not always give yet.
+    const qreal plotHeight = m_plotHeight > 0 ? m_plotHeight : height() * 0.6;
+    const qreal tickRoom = QFontMetricsF(m_axisY->labelsFont()).height() + valueLabelSpacing;
+    const qint64 intervals = std::clamp<qint64>(qint64(plotHeight / tickRoom) - 1, 1, 10);
+    const qint64 top = std::max(4, m_highest);
+    qint64 step = 1;
+    for (qint64 scale = 1; (top + step - 1) / step > intervals; scale *= 10) {
+        for (const qint64 multiple : { 1, 2, 5 }) {
+            step = multiple * scale;
+            if ((top + step - 1) / step <= intervals) {
+                break;
+            }
+        }
+    }
+    const qint64 roundedTop = (top + step - 1) / step * step;
+    if (m_axisY->max() != double(roundedTop) || m_axisY->min() != 0) {
+        m_axisY->setRange(0, double(roundedTop));
+    }
+    if (m_axisY->tickCount() != int(roundedTop / step + 1)) {
+        m_axisY->setTickCount(int(roundedTop / step + 1));
+    }
 }

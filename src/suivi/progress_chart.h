@@ -37,8 +37,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Both axes fitted to the plot the chart has just laid out.
+    void fitAxes();
     // Picks k from the plot's width, as small as lets the labels shown lie side by side.
     void fitLabels();
+    // Picks the values' step from the plot's height, as small as leaves each of their labels room.
+    void fitValues();
     // The tool tip of a bar, made when it is hovered.
     QString tip(int bar) const;
 
@@ -53,6 +57,9 @@ private:
     QStringList m_categories;
     qreal m_widestCategory = 0;
     qreal m_newestWidth = 0;
+    int m_highest = 0; // of the bars and the line
+    qreal m_plotHeight = 0;
+    bool m_fitting = false;
     QStringList m_shownLabels;
     QList<int> m_sessionIndexes;
 };

@@ -294,6 +294,74 @@ private slots:
         }
     }
 
+    void chartValuesWholeAndRound_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("highest"); // checks of the busiest session
+
+        QTest::newRow("a low chart") << 190 << 18;
+        QTest::newRow("a low chart, long sessions") << 190 << 2400;
+        QTest::newRow("a very low chart") << 130 << 9;
+        QTest::newRow("a tall chart") << 600 << 18;
+        QTest::newRow("a tall chart, an odd top") << 600 << 73;
+    }
+
+    // The values beside the bars as the adult reads them: each drawn whole (Qt Charts writes "..." for a
+    // label that has no room), from 0 up at least to the highest bar, a round step apart.
+    void chartValuesWholeAndRound()
+    {
+        QFETCH(int, height);
+        QFETCH(int, highest);
+
+        QList<JournalSession> sessions = sessionsOverDays(5, 1);
+        for (JournalSession &session : sessions) {
+            session.summary.checks = { 1, 1, 1, 0 };
+            session.summary.gamesFinished = 1;
+        }
+        sessions[2].summary.checks = { highest, 0, 0, 0 };
+        ProgressChart chart;
+        chart.setSessions(sessions);
+        chart.resize(460, height);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+
+        const QRectF plot = chart.chart()->plotArea();
+        QList<std::pair<qreal, QString>> values; // from the bottom up
+        for (const QGraphicsItem *item : chart.scene()->items()) {
+            const auto *text = qgraphicsitem_cast<const QGraphicsTextItem *>(item);
+            const QRectF place = text ? text->sceneBoundingRect() : QRectF();
+            if (text && text->isVisible() && place.right() <= plot.left() + 1
+                && place.center().y() >= plot.top() - place.height()
+                && place.center().y() <= plot.bottom() + place.height()) {
+                values.append({ -place.center().y(), text->toPlainText() });
+            }
+        }
+        std::sort(values.begin(), values.end());
+        QStringList texts;
+        for (const auto &value : std::as_const(values)) {
+            texts << value.second;
+        }
+        const QString shown = texts.join(u' ');
+        QVERIFY2(values.size() >= 3, qPrintable(shown));
+        QList<int> numbers;
+        for (const QString &text : std::as_const(texts)) {
+            bool whole = false;
+            numbers << text.toInt(&whole);
+            QVERIFY2(whole, qPrintable(shown));
+        }
+        const int step = numbers.at(1) - numbers.at(0);
+        int power = step;
+        while (power % 10 == 0) {
+            power /= 10;
+        }
+        QVERIFY2(numbers.constFirst() == 0 && (power == 1 || power == 2 || power == 5), qPrintable(shown));
+        for (qsizetype i = 1; i < numbers.size(); ++i) {
+            QVERIFY2(numbers.at(i) - numbers.at(i - 1) == step, qPrintable(shown));
+        }
+        QVERIFY2(numbers.constLast() >= highest && numbers.constLast() < highest + step, qPrintable(shown));
+    }
+
     void barsAnswerTheMouse()
     {
         LearnerFolder learner;
