@@ -362,6 +362,24 @@ private slots:
         QVERIFY2(numbers.constLast() >= highest && numbers.constLast() < highest + step, qPrintable(shown));
     }
 
+    // A chart too narrow for its legend cuts the names short, and gives each whole in its tool tip.
+    void narrowLegendTellsItsNames()
+    {
+        ProgressChart chart;
+        chart.setSessions(sessionsOverDays(3, 1));
+        chart.resize(280, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCoreApplication::processEvents();
+        QStringList tips;
+        for (const QGraphicsItem *item : chart.scene()->items()) {
+            if (item->isVisible() && !item->toolTip().isEmpty()) {
+                tips << item->toolTip();
+            }
+        }
+        QVERIFY2(tips.contains(QStringLiteral("Partielles ou vides")), qPrintable(tips.join(u'|')));
+    }
+
     void barsAnswerTheMouse()
     {
         LearnerFolder learner;
