@@ -3,6 +3,7 @@
 
 #include "journal/journal_lines.h"
 #include "journal/journal_scan.h"
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 
 #include <QDirIterator>
@@ -107,32 +108,28 @@ QString readProblem(const QFile &file)
     return frenchReason(FileError { errno, file.errorString() });
 }
 
-// What is known of a file before it is read, taken once from its QFileInfo: lastModified() converts to local
-// time on every call. Plain values, so that the threads reading the files share nothing with the one that
-// listed them (a QFileInfo fills its cache lazily).
+// What is known of a file before it is read, asked once. Plain values, so that the threads reading the
+// files share nothing with the one that listed them.
 struct FileFacts
 {
     QString path;
     QString fileName;
     int profileNumber = 0;
     QDateTime modified;
-    bool isDir = false;
-    bool isFile = false; // a regular file: nothing else is opened
-    bool exists = false;
+    EntryKind kind = EntryKind::Missing; // only regular files are opened
     qint64 size = 0; // regular files only
 };
 
-FileFacts factsOf(const QFileInfo &info)
+FileFacts factsOf(const QString &path, const QString &fileName)
 {
+    const EntryStatus status = entryStatus(path);
     FileFacts facts;
-    facts.path = info.filePath();
-    facts.fileName = info.fileName();
-    facts.profileNumber = JournalReader::profileNumber(facts.fileName);
-    facts.modified = info.lastModified();
-    facts.isDir = info.isDir();
-    facts.isFile = info.isFile();
-    facts.exists = info.exists();
-    facts.size = facts.isFile ? info.size() : 0;
+    facts.path = path;
+    facts.fileName = fileName;
+    facts.profileNumber = JournalReader::profileNumber(fileName);
+    facts.modified = status.modified;
+    facts.kind = status.kind;
+    facts.size = status.size;
     return facts;
 }
 
@@ -170,14 +167,15 @@ JournalSession readOne(const FileFacts &facts, qint64 maxBytes, QByteArray &buff
     session.fileName = facts.fileName;
     session.profileNumber = facts.profileNumber;
     session.modified = facts.modified;
-    if (facts.isDir) {
+    if (facts.kind == EntryKind::Folder) {
         session.note = QStringLiteral("C'est un dossier, pas un fichier.");
         return session;
     }
     // A pipe or a device of that name would block or never end: only regular files are opened.
-    if (!facts.isFile) {
-        session.note = facts.exists ? QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.")
-                                    : QStringLiteral("Le fichier n'existe plus.");
+    if (facts.kind != EntryKind::RegularFile) {
+        session.note = facts.kind == EntryKind::Other
+            ? QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.")
+            : QStringLiteral("Le fichier n'existe plus.");
         return session;
     }
     session.size = facts.size;
@@ -216,8 +214,7 @@ JournalSession readOne(const FileFacts &facts, qint64 maxBytes, QByteArray &buff
 // readFile(), keeping what is asked for.
 JournalSession readPath(const QString &path, qint64 maxBytes, Keep keep)
 {
-    FileFacts facts = factsOf(QFileInfo(path));
-    facts.path = path; // as given
+    const FileFacts facts = factsOf(path, QFileInfo(path).fileName());
     QByteArray buffer;
     return readOne(facts, maxBytes, buffer, keep);
 }
@@ -369,7 +366,7 @@ QList<JournalSession> readFolder(const QString &folder, qint64 maxBytes, qint64 
     while (it.hasNext()) {
         it.next();
         if (profileNumber(it.fileName()) > 0) {
-            files.push_back(factsOf(it.fileInfo()));
+            files.push_back(factsOf(it.filePath(), it.fileName()));
         }
     }
     std::sort(files.begin(), files.end(), [](const FileFacts &a, const FileFacts &b) {
