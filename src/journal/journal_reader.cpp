@@ -231,7 +231,9 @@ void readOnCores(const std::vector<FileFacts> &files, const std::vector<qsizetyp
         try {
             QByteArray buffer;
             for (std::size_t k = next++; k < which.size(); k = next++) {
-                sessions[which[k]] = readOne(files[std::size_t(which[k])], maxBytes, buffer, Keep::Summary);
+                // The newest session keeps its games: the window shows them first.
+                const Keep keep = which[k] + 1 == qsizetype(files.size()) ? Keep::Games : Keep::Summary;
+                sessions[which[k]] = readOne(files[std::size_t(which[k])], maxBytes, buffer, keep);
             }
         } catch (...) {
             next = which.size();

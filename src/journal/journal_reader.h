@@ -157,7 +157,8 @@ int profileNumber(QStringView fileName);
 // All files of a folder together: beyond this the older ones are listed with a note and not read.
 inline constexpr qint64 defaultFolderBytes = 100 * 1024 * 1024;
 
-// Every profile file of folder, oldest modification first (equal times: by number).
+// Every profile file of folder, oldest modification first (equal times: by number). Each session keeps what
+// readFile() keeps, but the newest, which keeps its games too: the window shows them first.
 QList<JournalSession> readFolder(
     const QString &folder, qint64 maxBytes = defaultMaxBytes, qint64 folderBytes = defaultFolderBytes);
 

@@ -165,7 +165,8 @@ void SessionDetail::setSession(const JournalSession *session)
     m_heading->setText(heading);
 
     QList<QTreeWidgetItem *> items;
-    // A folder's sessions keep only their summaries: the chosen one's games are read again, as its text is.
+    // A folder's sessions keep only their summaries, but for the newest: any other's games are read again,
+    // as its text is.
     for (const JournalGame &game : JournalReader::readGames(*session)) {
         items << new GameItem(game);
     }

@@ -468,14 +468,19 @@ private slots:
         QCOMPARE(found.join(u'|'), notes);
     }
 
-    // A folder's sessions keep only their summaries: the window reads the chosen one's games again.
+    // A folder's sessions keep only their summaries, but for the newest, whose games the window shows first:
+    // it reads any other's games again.
     void gamesReadAgain()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("kolVUS-profil-1.txt");
-        writeFile(path, journal(knownJournal));
+        const QDateTime base(QDate(2024, 3, 4), QTime(10, 0));
+        const QString older = dir.filePath("kolVUS-profil-1.txt");
+        writeFile(older, journal(knownJournal), base);
+        writeFile(dir.filePath("kolVUS-profil-2.txt"), journal(knownJournal), base.addDays(1));
         const JournalSession parsed = JournalReader::parse(journal(knownJournal));
-        const JournalSession read = JournalReader::readFolder(dir.path()).value(0);
+        const QList<JournalSession> sessions = JournalReader::readFolder(dir.path());
+        QCOMPARE(sessions.size(), 2);
+        const JournalSession &read = sessions.at(0);
         QVERIFY(read.readable);
         QVERIFY(read.games.isEmpty());
         QVERIFY(read.records.empty());
@@ -483,8 +488,10 @@ private slots:
         QCOMPARE(read.summary.duration, parsed.summary.duration);
         QCOMPARE(JournalReader::readGames(read), parsed.games);
         QCOMPARE(JournalReader::readGames(parsed), parsed.games);
+        QCOMPARE(sessions.at(1).games, parsed.games);
+        QVERIFY(sessions.at(1).records.empty());
 
-        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::remove(older));
         QVERIFY(JournalReader::readGames(read).isEmpty());
     }
 
