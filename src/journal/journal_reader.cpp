@@ -2,6 +2,7 @@
 #include "journal/journal_reader.h"
 
 #include "journal/journal_lines.h"
+#include "journal/journal_quick_scan.h"
 #include "journal/journal_scan.h"
 #include "platform/directory_listing.h"
 #include "platform/file_system.h"
@@ -32,7 +33,11 @@ using JournalScan::Keep;
 // note).
 bool parseBytes(JournalSession &session, QByteArrayView bytes, Keep keep)
 {
-    JournalScan::Result scanned = JournalScan::scan(bytes, keep);
+    std::optional<JournalScan::Result> quick;
+    if (keep == Keep::Summary) {
+        quick = JournalQuickScan::summary(bytes);
+    }
+    JournalScan::Result scanned = quick ? std::move(*quick) : JournalScan::scan(bytes, keep);
     if (!scanned.problem.isEmpty()) {
         session.note = scanned.problem;
         return false;

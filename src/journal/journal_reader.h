@@ -103,6 +103,7 @@ struct SessionSummary
 
     // Sums of several sessions; startTime, endTime and midnights are left out.
     SessionSummary &operator+=(const SessionSummary &other);
+    bool operator==(const SessionSummary &) const = default;
 };
 
 // One profile file, read as a journal or not.

@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/journal_quick_scan.h"
+
+#include "journal/journal_usual_lines.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QUICK_SCAN_SSE2 1
+#endif
+
+namespace JournalQuickScan {
+
+#ifdef QUICK_SCAN_SSE2
+
+namespace {
+
+using JournalUsualLines::FileText;
+using Kind = JournalRecord::Kind;
+
+constexpr int secondsPerDay = 24 * 3600;
+// The bytes compared from a line's start: the longest form, a final check at a two-digit hour with CR LF, is
+// 44 bytes long.
+constexpr int room = 48;
+
+// What a line is, as the scan counts it. A form's number is its line kind times four, plus which of its ways
+// of being written it is (one or two hour digits, CR LF or LF), so the kind is the number with its two low
+// bits cleared.
+enum LineKind : quint8 {
+    NoKind, // no usual form: the line's number is 0, that of no form
+    StartLine, // the event kinds in the order of JournalRecord::Kind
+    NewGameLine,
+    HelpLine,
+    CheckLine,
+    FinalCheckLine,
+    EndLine,
+    CorrectLine, // the verdicts in the order of JournalVerdict
+    IncompleteLine,
+    IncorrectLine,
+    EmptyLine,
+    KindCount
+};
+
+constexpr quint8 code(LineKind kind)
+{
+    return quint8(kind * 4);
+}
+
+// One way a usual line is written, byte for byte: a byte fits if it is at most `span` above `low`, unsigned.
+// Digits span 0 to 9 (0 to 5 for tens of minutes and seconds, 0 to 2 for tens of hours); the line's own bytes
+// span 0; the bytes after its LF span everything.
+struct Form
+{
+    alignas(16) std::array<quint8, room> low {};
+    alignas(16) std::array<quint8, room> span {};
+    int length = 0; // LF included; 0 for no form
+    int hourShift = 0; // "H:MM:SS" is read as "0H:MM:SS": its bytes shifted up by one
+    quint64 hourFill = 0;
+};
+
+class FormWriter
+{
+public:
+    constexpr void exact(char byte) { put(quint8(byte), 0); }
+    constexpr void digit(char highest) { put('0', quint8(highest - '0')); }
+    constexpr void text(const FileText &text)
+    {
+        for (qsizetype i = 0; i < text.size; ++i) {
+            exact(text.bytes[std::size_t(i)]);
+        }
+    }
+    constexpr Form done(bool crLf)
+    {
+        if (crLf) {
+            exact('\r');
+        }
+        exact('\n');
+        form.length = at;
+        for (; at < room; ++at) {
+            form.span[std::size_t(at)] = 0xFF;
+        }
+        return form;
+    }
+
+private:
+    constexpr void put(quint8 low, quint8 span)
+    {
+        form.low[std::size_t(at)] = low;
+        form.span[std::size_t(at)] = span;
+        ++at;
+    }
+    Form form;
+    int at = 0;
+};
+
+constexpr Form eventForm(const FileText &text, int hourDigits, bool crLf)
+{
+    FormWriter writer;
+    if (hourDigits == 2) {
+        writer.digit('2');
+    }
+    for (const char byte : { '9', ':', '5', '9', ':', '5', '9', ' ', '-', ' ' }) {
+        if (byte >= '0' && byte <= '9') {
+            writer.digit(byte);
+        } else {
+            writer.exact(byte);
+        }
+    }
+    writer.text(text);
+    Form form = writer.done(crLf);
+    form.hourShift = hourDigits == 1 ? 8 : 0;
+    form.hourFill = hourDigits == 1 ? '0' : 0;
+    return form;
+}
+
+constexpr Form verdictForm(const FileText &text, bool crLf)
+{
+    FormWriter writer;
+    writer.text(text);
+    return writer.done(crLf);
+}
+
+// Every usual form at its number; the numbers of no form are left empty.
+constexpr auto forms = [] {
+    std::array<Form, KindCount * 4> all {};
+    for (const auto &[text, kind] : JournalUsualLines::eventTexts.texts) {
+        const int first = code(LineKind(StartLine + int(kind)));
+        for (const int hourDigits : { 1, 2 }) {
+            all[std::size_t(first + hourDigits - 1)] = eventForm(text, hourDigits, true);
+            all[std::size_t(first + hourDigits + 1)] = eventForm(text, hourDigits, false);
+        }
+    }
+    for (const auto &[text, verdict] : JournalUsualLines::verdictTexts.texts) {
+        const int first = code(LineKind(CorrectLine + int(verdict)));
+        all[std::size_t(first)] = verdictForm(text, true);
+        all[std::size_t(first + 1)] = verdictForm(text, false);
+    }
+    return all;
+}();
+
+// A line's form is looked up from its length and the two bytes before its LF, which tell every form apart.
+constexpr quint32 lineKey(quint32 length, quint32 twoBytesBeforeLf)
+{
+    return length | twoBytesBeforeLf << 8;
+}
+
+constexpr quint32 formKey(const Form &form)
+{
+    const auto byte = [&](int at) { return quint32(form.low[std::size_t(at)]); };
+    return lineKey(quint32(form.length), byte(form.length - 3) | byte(form.length - 2) << 8);
+}
+
+constexpr int slotBits = 9;
+
+constexpr quint32 slotOf(quint32 key, quint32 multiplier)
+{
+    return (key * multiplier) >> (32 - slotBits);
+}
+
+// The first multiplier that gives each form a slot of its own.
+constexpr quint32 multiplier = [] {
+    for (quint32 candidate = 0x9E3779B1u;; candidate += 2) {
+        std::array<bool, 1 << slotBits> taken {};
+        bool clash = false;
+        for (const Form &form : forms) {
+            if (form.length > 0) {
+                const quint32 slot = slotOf(formKey(form), candidate);
+                clash = clash || taken[slot];
+                taken[slot] = true;
+            }
+        }
+        if (!clash) {
+            return candidate;
+        }
+    }
+}();
+
+constexpr auto formOfSlot = [] {
+    std::array<quint8, 1 << slotBits> table {}; // 0: no form
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i].length > 0) {
+            table[slotOf(formKey(forms[i]), multiplier)] = quint8(i);
+        }
+    }
+    return table;
+}();
+
+// One bit for each LF among the 64 bytes at p.
+inline quint64 lineEndBits(const char *p)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    quint64 bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        bits |= quint64(quint16(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * k);
+    }
+    return bits;
+}
+
+// The lines of a text: where each starts, and the form its length and last bytes give it. Reused from one
+// text to the next, and never shrunk, as growing them again would zero them again.
+struct FoundLines
+{
+    std::vector<quint32> starts;
+    std::vector<quint8> forms; // padded with final checks to a multiple of 16, for the tally
+    std::size_t count = 0;
+};
+
+// Finds every line of the text, with its form; false if there are far more than a journal has (no form is
+// shorter than 9 bytes). The text's first LF is 8 bytes in or more.
+bool findLines(const char *s, qsizetype size, FoundLines &lines)
+{
+    const std::size_t most = std::size_t(size / 8 + 128);
+    lines.starts.resize(std::max(lines.starts.size(), most));
+    lines.forms.resize(std::max(lines.forms.size(), most + 16));
+    quint32 *startOut = lines.starts.data();
+    quint8 *formOut = lines.forms.data();
+    const quint32 *const full = startOut + most - 64;
+    quint32 start = 0;
+    const auto add = [&](quint64 bits, quint32 at) {
+        for (; bits != 0; bits &= bits - 1) {
+            const quint32 end = at + quint32(std::countr_zero(bits));
+            quint16 lastTwo;
+            std::memcpy(&lastTwo, s + end - 2, sizeof lastTwo);
+            *startOut++ = start;
+            *formOut++ = formOfSlot[slotOf(lineKey(end + 1 - start, qFromLittleEndian(lastTwo)), multiplier)];
+            start = end + 1;
+        }
+    };
+    qsizetype at = 0;
+    for (; at + 64 <= size; at += 64) {
+        add(lineEndBits(s + at), quint32(at));
+        if (startOut > full) [[unlikely]] {
+            return false;
+        }
+    }
+    alignas(16) std::array<char, 64> last {};
+    std::memcpy(last.data(), s + at, std::size_t(size - at));
+    add(lineEndBits(last.data()), quint32(at));
+    lines.count = std::size_t(startOut - lines.starts.data());
+    std::fill_n(formOut, 16, code(FinalCheckLine)); // counted for nothing, and never out of order
+    return true;
+}
+
+// The kinds of the lines as the summary counts them, sixteen lines at a time; nothing if they do not follow
+// one another as in a journal.
+struct KindTally
+{
+    std::array<int, KindCount> counts {};
+    bool twoHelpsInAGame = false;
+};
+
+std::optional<KindTally> tallyKinds(const quint8 *forms, std::size_t count)
+{
+    const auto kindIs
+        = [](__m128i kinds, LineKind kind) { return _mm_cmpeq_epi8(kinds, _mm_set1_epi8(char(code(kind)))); };
+    static constexpr std::array counted { HelpLine, EndLine, CorrectLine, IncompleteLine, IncorrectLine,
+        EmptyLine };
+    KindTally tally;
+    __m128i byteCounts[counted.size()] = {}; // each byte a count of up to 255
+    __m128i wrong = _mm_setzero_si128();
+    __m128i checks = _mm_setzero_si128(); // the sixteen lines before, where they were checks
+    quint32 helpPending = 0; // the last help or game start so far was a help
+    quint32 twoHelps = 0;
+    // One line more than there are: a check last, with no verdict after it, is out of order.
+    const std::size_t chunks = count / 16 + 1;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+        const __m128i kinds
+            = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(forms + 16 * chunk)),
+                _mm_set1_epi8(char(0xFC)));
+        // A verdict right after each check, and nowhere else; no line without a form; "Début" first or not at
+        // all.
+        const __m128i verdicts
+            = _mm_cmpeq_epi8(_mm_max_epu8(kinds, _mm_set1_epi8(char(code(CorrectLine)))), kinds);
+        const __m128i checkLines = kindIs(kinds, CheckLine);
+        const __m128i checkBefore = _mm_or_si128(_mm_slli_si128(checkLines, 1), _mm_srli_si128(checks, 15));
+        checks = checkLines;
+        wrong = _mm_or_si128(wrong, _mm_xor_si128(verdicts, checkBefore));
+        wrong = _mm_or_si128(wrong, kindIs(kinds, NoKind));
+        __m128i starts = kindIs(kinds, StartLine);
+        if (chunk == 0) {
+            starts = _mm_and_si128(
+                starts, _mm_set_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0));
+        }
+        wrong = _mm_or_si128(wrong, starts);
+
+        for (std::size_t k = 0; k < counted.size(); ++k) {
+            byteCounts[k] = _mm_sub_epi8(byteCounts[k], kindIs(kinds, counted[k]));
+        }
+        if (chunk % 255 == 254 || chunk + 1 == chunks) {
+            for (std::size_t k = 0; k < counted.size(); ++k) {
+                const __m128i sums = _mm_sad_epu8(byteCounts[k], _mm_setzero_si128());
+                tally.counts[counted[k]]
+                    += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+                byteCounts[k] = _mm_setzero_si128();
+            }
+        }
+
+        // Two helps with no game started between them. Adding each help's bit one line up, to the lines that
+        // are neither a help nor a game start, carries it up to the next line that is one, and leaves it
+        // there.
+        const quint32 helps = quint32(_mm_movemask_epi8(kindIs(kinds, HelpLine)));
+        const quint32 gameStarts
+            = quint32(_mm_movemask_epi8(_mm_or_si128(kindIs(kinds, StartLine), kindIs(kinds, NewGameLine))));
+        const quint32 events = helps | gameStarts;
+        const quint32 reached = (~events & 0xFFFF) + (helps << 1) + helpPending;
+        twoHelps |= reached & helps;
+        if (events != 0) {
+            helpPending = helps >> (std::bit_width(events) - 1) & 1;
+        }
+    }
+    if (_mm_movemask_epi8(wrong) != 0) {
+        return std::nullopt;
+    }
+    tally.twoHelpsInAGame = twoHelps != 0;
+    return tally;
+}
+
+// The 16 bytes of line from `at` on, each set where it fits the form.
+inline __m128i fits(const char *line, const Form &form, int at)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(line + at));
+    const __m128i above
+        = _mm_sub_epi8(bytes, _mm_load_si128(reinterpret_cast<const __m128i *>(&form.low[at])));
+    const __m128i span = _mm_load_si128(reinterpret_cast<const __m128i *>(&form.span[at]));
+    return _mm_cmpeq_epi8(_mm_min_epu8(above, span), above);
+}
+
+// A line's time of day as a key that sorts as the time does: "HH:MM:SS" read big-endian.
+inline quint64 timeKey(const char *line, const Form &form)
+{
+    quint64 word;
+    std::memcpy(&word, line, sizeof word);
+    return qbswap((qFromLittleEndian(word) << form.hourShift) | form.hourFill);
+}
+
+int secondsOf(quint64 key)
+{
+    const auto digit = [key](int i) { return int(key >> (56 - 8 * i) & 0xFF) - '0'; };
+    return (digit(0) * 10 + digit(1)) * 3600 + (digit(3) * 10 + digit(4)) * 60 + digit(6) * 10 + digit(7);
+}
+
+// The elapsed time across the lines, from their time keys. Within a run of times that do not go back, the
+// steps add up to the last time less the first; only where the clock goes back is a step worked out.
+struct Clock
+{
+    static constexpr quint64 latest = 0x32333A35393A3539; // "23:59:59"
+
+    void stepBack(quint64 before, quint64 after)
+    {
+        bad |= before > latest;
+        const int from = secondsOf(before);
+        const int to = secondsOf(after);
+        int step = to - from;
+        if (step < -JournalScan::midnightThreshold) {
+            step += secondsPerDay; // past midnight
+            ++midnights;
+        } else {
+            step = 0; // the clock set back
+        }
+        elapsed += from - runStart + step;
+        runStart = to;
+    }
+
+    int runStart = 0;
+    int elapsed = 0;
+    int midnights = 0;
+    bool bad = false;
+};
+
+} // namespace
+
+std::optional<JournalScan::Result> summary(QByteArrayView text)
+{
+    const char *const s = text.data();
+    const qsizetype size = text.size();
+    // No form is shorter than 9 bytes: with the first LF 8 bytes in or more, each LF has two bytes before it.
+    if (size < 9 || size > (qsizetype(1) << 30) || s[size - 1] != '\n' || std::memchr(s, '\n', 8)) {
+        return std::nullopt;
+    }
+    thread_local FoundLines lines;
+    if (!findLines(s, size, lines)) {
+        return std::nullopt;
+    }
+    const std::optional<KindTally> kinds = tallyKinds(lines.forms.data(), lines.count);
+    if (!kinds) {
+        return std::nullopt;
+    }
+
+    // Every byte of every line against its form, and the times in order. The last lines are compared from a
+    // copy with room after them.
+    const qsizetype tailAt = std::max<qsizetype>(0, size - room);
+    alignas(16) std::array<char, 2 * room> tail {};
+    std::memcpy(tail.data(), s + tailAt, std::size_t(size - tailAt));
+    const auto lineAt
+        = [&](quint32 start) { return start + room <= size ? s + start : tail.data() + (start - tailAt); };
+    quint32 misfits = 0;
+    const quint64 firstKey = timeKey(lineAt(0), forms[lines.forms[0]]);
+    quint64 previousKey = firstKey;
+    Clock clock;
+    clock.runStart = secondsOf(firstKey);
+    for (std::size_t n = 0; n < lines.count; ++n) {
+        const char *const line = lineAt(lines.starts[n]);
+        const quint32 formNumber = lines.forms[n];
+        const Form &form = forms[formNumber];
+        __m128i fit = _mm_and_si128(fits(line, form, 0), fits(line, form, 16));
+        if (form.length > 32) [[unlikely]] {
+            fit = _mm_and_si128(fit, fits(line, form, 32));
+        }
+        misfits |= quint32(_mm_movemask_epi8(fit)) ^ 0xFFFF;
+
+        const quint64 key
+            = formNumber >= code(CorrectLine) ? previousKey : timeKey(line, form); // verdicts have none
+        if (key < previousKey) [[unlikely]] {
+            clock.stepBack(previousKey, key);
+        }
+        previousKey = key;
+    }
+    if (misfits != 0 || clock.bad || previousKey > Clock::latest) {
+        return std::nullopt;
+    }
+
+    JournalScan::Result out;
+    out.recordCount = int(lines.count);
+    SessionSummary &summary = out.summary;
+    summary.startTime = secondsOf(firstKey);
+    summary.endTime = secondsOf(previousKey);
+    summary.duration = clock.elapsed + summary.endTime - clock.runStart;
+    summary.midnights = clock.midnights;
+    summary.checks.correct = kinds->counts[CorrectLine];
+    summary.checks.incomplete = kinds->counts[IncompleteLine];
+    summary.checks.incorrect = kinds->counts[IncorrectLine];
+    summary.checks.empty = kinds->counts[EmptyLine];
+    summary.helpClicks = kinds->counts[HelpLine];
+    summary.highestHelpLevel = kinds->twoHelpsInAGame ? 2 : summary.helpClicks > 0 ? 1 : 0;
+    summary.ended = kinds->counts[EndLine] > 0;
+    summary.gamesFinished = summary.checks.correct;
+    return out;
+}
+
+#else
+
+std::optional<JournalScan::Result> summary(QByteArrayView)
+{
+    return std::nullopt;
+}
+
+#endif
+
+} // namespace JournalQuickScan
