@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/session_detail.h"
 
+#include "suivi/game_model.h"
 #include "suivi/session_model.h"
 
 #include <QFontDatabase>
@@ -9,96 +10,22 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
-
-namespace {
-
-enum GameColumn { Game, Started, Taken, Correct, Partial, Incorrect, Help, Finished, GameColumns };
-
-constexpr int lineRole = Qt::UserRole;
-
-// One game as a row of the tree. Its texts are made when the tree asks for them, for the rows it shows or
-// measures: a long session has a thousand games or more, and the table chooses its newest on every reload.
-class GameItem : public QTreeWidgetItem
-{
-public:
-    explicit GameItem(const JournalGame &game)
-        : m_game(game)
-    { }
-
-    QVariant data(int column, int role) const override
-    {
-        const bool shown = column >= Game && column < GameColumns;
-        if (shown && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-            return text(GameColumn(column));
-        }
-        if (shown && role == Qt::TextAlignmentRole) {
-            return int(Qt::AlignCenter);
-        }
-        if (role == lineRole && column == Game) {
-            return m_game.firstLine;
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-
-private:
-    QVariant text(GameColumn column) const
-    {
-        const JournalGame &game = m_game;
-        switch (column) {
-        case Game:
-            return QString::number(game.number);
-        case Started:
-            return JournalReader::formatTimeOfDay(game.startTime);
-        case Taken:
-            return JournalReader::formatDuration(game.seconds());
-        case Correct:
-            return QString::number(game.checks.correct);
-        case Partial:
-            return QString::number(game.checks.partial());
-        case Incorrect:
-            return QString::number(game.checks.incorrect);
-        case Help:
-            return game.helpClicks == 0 ? QStringLiteral("—")
-                                        : QStringLiteral("%1 · %2")
-                                              .arg(game.helpClicks)
-                                              .arg(JournalReader::helpLevelName(game.highestHelpLevel));
-        case Finished:
-            return game.finished ? QStringLiteral("oui") : QStringLiteral("non");
-        case GameColumns:
-            break;
-        }
-        return {};
-    }
-
-    JournalGame m_game;
-};
-
-} // namespace
 
 SessionDetail::SessionDetail(QWidget *parent)
     : QWidget(parent)
     , m_heading(new QLabel(this))
     , m_tabs(new QTabWidget(this))
-    , m_games(new QTreeWidget(this))
+    , m_gameModel(new GameModel(this))
+    , m_games(new QTreeView(this))
     , m_journal(new QPlainTextEdit(this))
 {
     m_heading->setWordWrap(true);
     m_heading->setTextFormat(Qt::RichText);
     m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_games->setColumnCount(GameColumns);
-    m_games->setHeaderLabels({ QStringLiteral("Partie"), QStringLiteral("Début"), QStringLiteral("Durée"),
-        QStringLiteral("Correctes"), QStringLiteral("Partielles"), QStringLiteral("Incorrectes"),
-        QStringLiteral("Aide"), QStringLiteral("Réussie") });
-    m_games->headerItem()->setToolTip(
-        Help, QStringLiteral("Clics sur AIDE et niveau le plus haut atteint : barres, puis couleurs"));
-    m_games->headerItem()->setToolTip(
-        Partial, QStringLiteral("Vérifications « correct incomplet » ou « vide » (visage neutre)"));
-    m_games->headerItem()->setToolTip(Taken,
-        QStringLiteral(
-            "Du début de la partie à sa vérification correcte, ou à la dernière ligne de la partie"));
+    m_games->setModel(m_gameModel);
     m_games->setRootIsDecorated(false);
     m_games->setUniformRowHeights(true);
     m_games->setAlternatingRowColors(true);
@@ -110,8 +37,8 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_games->header()->setDefaultAlignment(Qt::AlignCenter);
     m_games->setAccessibleName(QStringLiteral("Parties de la séance"));
     m_games->setToolTip(QStringLiteral("Entrée ou double-clic : voir la partie dans le journal"));
-    connect(m_games, &QTreeWidget::itemActivated, this,
-        [this](QTreeWidgetItem *item) { showLine(item->data(Game, lineRole).toInt()); });
+    connect(m_games, &QTreeView::activated, this,
+        [this](const QModelIndex &index) { showLine(index.data(GameModel::lineRole).toInt()); });
 
     m_journal->setReadOnly(true);
     m_journal->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -133,13 +60,13 @@ SessionDetail::SessionDetail(QWidget *parent)
 
 void SessionDetail::setSession(const JournalSession *session)
 {
-    m_games->clear();
     if (m_journalFilled) {
         m_journal->clear(); // even an empty text costs a new document
     }
     m_session = session ? *session : JournalSession();
     m_journalFilled = false;
     if (!session) {
+        m_gameModel->setGames({});
         m_heading->setText(QStringLiteral("<b>Aucune séance choisie.</b> Choisissez une ligne du tableau."));
         return;
     }
@@ -164,13 +91,9 @@ void SessionDetail::setSession(const JournalSession *session)
     }
     m_heading->setText(heading);
 
-    QList<QTreeWidgetItem *> items;
     // A folder's sessions keep only their summaries, but for the newest: any other's games are read again,
     // as its text is.
-    for (const JournalGame &game : JournalReader::readGames(*session)) {
-        items << new GameItem(game);
-    }
-    m_games->addTopLevelItems(items);
+    m_gameModel->setGames(JournalReader::readGames(*session));
 
     fillJournal();
 }

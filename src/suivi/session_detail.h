@@ -8,7 +8,8 @@
 class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
-class QTreeWidget;
+class QTreeView;
+class GameModel;
 
 // The session chosen in the table: game by game (time taken, checks, help), and its journal as written.
 class SessionDetail : public QWidget
@@ -22,7 +23,8 @@ public:
     void setSession(const JournalSession *session);
 
     QLabel *heading() const { return m_heading; }
-    QTreeWidget *games() const { return m_games; }
+    QTreeView *games() const { return m_games; }
+    GameModel *gameModel() const { return m_gameModel; }
     QPlainTextEdit *journal() const { return m_journal; }
     QTabWidget *tabs() const { return m_tabs; }
 
@@ -37,6 +39,7 @@ private:
 
     QLabel *m_heading;
     QTabWidget *m_tabs;
-    QTreeWidget *m_games;
+    GameModel *m_gameModel;
+    QTreeView *m_games;
     QPlainTextEdit *m_journal;
 };

@@ -21,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <map>
 
 namespace {
@@ -504,19 +504,25 @@ private slots:
         }
         QCOMPARE(window.table()->currentIndex().row(), 0);
 
-        const QTreeWidget *games = window.detail()->games();
-        QCOMPARE(games->topLevelItemCount(), 2);
+        const QAbstractItemModel *games = window.detail()->games()->model();
+        QCOMPARE(games->rowCount(), 2);
         QStringList rows;
-        for (int i = 0; i < games->topLevelItemCount(); ++i) {
+        for (int i = 0; i < games->rowCount(); ++i) {
             QStringList cells;
             for (int column = 0; column < games->columnCount(); ++column) {
-                cells << games->topLevelItem(i)->text(column);
+                cells << games->index(i, column).data().toString();
             }
             rows << cells.join(u'|');
         }
         QCOMPARE(rows,
             (QStringList { QStringLiteral("1|09:00:01|1 min 19 s|1|1|1|4 · couleurs|oui"),
                 QStringLiteral("2|09:01:23|44 s|0|1|0|1 · barres|non") }));
+        // Enter on a game shows the journal at the line that began it.
+        window.detail()->games()->setCurrentIndex(games->index(1, 0));
+        QTest::keyClick(window.detail()->games(), Qt::Key_Return);
+        QCOMPARE(window.detail()->tabs()->currentWidget(), window.detail()->journal());
+        QCOMPARE(window.detail()->journal()->textCursor().selectedText(),
+            QStringLiteral("09:01:23 - Nouvelle partie"));
         // é is the same byte in Windows-1252 and Latin-1.
         window.detail()->tabs()->setCurrentWidget(window.detail()->journal());
         QCOMPARE(window.detail()->journal()->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
@@ -525,7 +531,7 @@ private slots:
 
         QTest::keyClick(window.table(), Qt::Key_Down);
         QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
-        QCOMPARE(window.detail()->games()->topLevelItemCount(), 0);
+        QCOMPARE(window.detail()->games()->model()->rowCount(), 0);
 
         // F5 reads the folder again, with a session saved meanwhile, and stays on the chosen file.
         learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
