@@ -138,32 +138,6 @@ FileFacts factsOf(const QString &path, const QString &fileName)
     return facts;
 }
 
-// Reads the whole file into buffer and gives the length read, never more than maxBytes + 1 (which says the
-// file is too large); an error is left in the file. The buffer goes from one file to the next: a new one for
-// each file would be paid again in page faults.
-qint64 readInto(QFile &file, QByteArray &buffer, qint64 expected, qint64 maxBytes)
-{
-    qint64 length = 0;
-    // One byte more than expected sees that the file has grown since it was listed.
-    qint64 room = std::min(expected, maxBytes) + 1;
-    for (;;) {
-        if (buffer.size() < room) {
-            buffer.resize(room);
-        }
-        const qint64 got = file.read(buffer.data() + length, room - length);
-        if (got <= 0) {
-            return length;
-        }
-        length += got;
-        if (length > maxBytes) {
-            return length;
-        }
-        if (length == room) {
-            room = std::min(2 * room, maxBytes + 1);
-        }
-    }
-}
-
 // Reads one file; anything that goes wrong becomes the session's note.
 JournalSession readOne(const FileFacts &facts, qint64 maxBytes, QByteArray &buffer, Keep keep)
 {
@@ -193,20 +167,17 @@ JournalSession readOne(const FileFacts &facts, qint64 maxBytes, QByteArray &buff
         tooLarge();
         return session;
     }
-    QFile file(facts.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
+    // The buffer goes from one file to the next.
+    const FileRead read = readWholeFile(facts.path, buffer, session.size, maxBytes);
+    if (read.error) {
+        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(frenchReason(*read.error));
         return session;
     }
-    const qint64 length = readInto(file, buffer, session.size, maxBytes);
-    if (length > maxBytes) {
+    if (read.length > maxBytes) {
         tooLarge();
         return session;
     }
-    if (file.error() != QFileDevice::NoError) {
-        session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.").arg(readProblem(file));
-        return session;
-    }
+    const qint64 length = read.length;
     JournalSession parsed = parseContent(QByteArrayView(buffer.constData(), length), keep);
     parsed.path = session.path;
     parsed.fileName = session.fileName;
