@@ -130,9 +130,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, quick);
 
-        const std::optional<JournalScan::Result> fast = JournalQuickScan::summary(bytes);
-        QCOMPARE(fast.has_value(), quick);
-        if (fast) {
+        // With the processor's widest instructions, and with SSE2 alone as on older processors.
+        for (const auto lanes : { JournalQuickScan::Lanes::Widest, JournalQuickScan::Lanes::Sse2 }) {
+            const std::optional<JournalScan::Result> fast = JournalQuickScan::summary(bytes, lanes);
+            QCOMPARE(fast.has_value(), quick);
+            if (!fast) {
+                continue;
+            }
             const JournalScan::Result general = JournalScan::scan(bytes, JournalScan::Keep::Summary);
             QCOMPARE(general.problem, QString());
             QCOMPARE(general.cutNote, QString());
