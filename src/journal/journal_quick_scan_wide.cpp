@@ -7,6 +7,10 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define QUICK_SCAN_WIDE 1
+// GCC's narrowing intrinsics leave the lanes they do not fill undefined on purpose, which it then warns of.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #endif
 
 namespace JournalQuickScan {
