@@ -121,6 +121,9 @@ private slots:
         QTest::newRow("shorter than any line") << QByteArray("Fin\r\n") << false;
         QTest::newRow("a line longer than compared")
             << journal(u"09:00:02 - Vérification finale automatique et encore\r\n") << false;
+        QTest::newRow("a line longer than 64 bytes") << journal(
+            QStringLiteral("09:00:02 - Aide") + QString(70, u'e') + QStringLiteral("\r\n09:00:03 - Fin\r\n"))
+                                                     << false;
         QTest::newRow("saved again as UTF-8")
             << (start + QStringLiteral("09:00:02 - Aide\r\n")).toUtf8() << false;
     }
