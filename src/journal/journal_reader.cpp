@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSemaphore>
 #include <QStringEncoder>
+#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -195,6 +197,21 @@ JournalSession readPath(const QString &path, qint64 maxBytes, Keep keep)
     return readOne(facts, maxBytes, buffer, keep);
 }
 
+// The threads that read a folder's files beside the calling one, kept from one reading to the next with
+// their buffers: a new thread's first touch of its buffers is paid a page fault a page, and on a virtual
+// machine a page fault costs some 12 µs (a millisecond for a folder of long journals).
+QThreadPool &helperThreads()
+{
+    static QThreadPool *const pool = [] {
+        auto *threads = new QThreadPool; // never deleted: it may still be winding down when statics go
+        threads->setExpiryTimeout(-1);
+        // A few threads are enough: past that, the system's copying of the bytes is what they would wait on.
+        threads->setMaxThreadCount(std::clamp(int(std::thread::hardware_concurrency()), 1, 4) - 1);
+        return threads;
+    }();
+    return *pool;
+}
+
 // Reads the files given by `which` into sessions, on the machine's cores: once parsing is fast, reading is
 // as much a matter of the system copying the bytes, which it does on the core that asks.
 void readOnCores(const std::vector<FileFacts> &files, const std::vector<qsizetype> &which,
@@ -205,11 +222,15 @@ void readOnCores(const std::vector<FileFacts> &files, const std::vector<qsizetyp
     std::exception_ptr failure; // out of memory, say: thrown again on the calling thread, not lost
     const auto work = [&] {
         try {
-            QByteArray buffer;
+            // Each thread's own, kept for the next folder unless a very large file made it large.
+            thread_local QByteArray buffer;
             for (std::size_t k = next++; k < which.size(); k = next++) {
                 // The newest session keeps its games: the window shows them first.
                 const Keep keep = which[k] + 1 == qsizetype(files.size()) ? Keep::Games : Keep::Summary;
                 sessions[which[k]] = readOne(files[std::size_t(which[k])], maxBytes, buffer, keep);
+            }
+            if (buffer.size() > 4 * 1024 * 1024) {
+                buffer = QByteArray();
             }
         } catch (...) {
             next = which.size();
@@ -219,19 +240,24 @@ void readOnCores(const std::vector<FileFacts> &files, const std::vector<qsizetyp
             }
         }
     };
-    // A few threads are enough: past that, the system's copying of the bytes is what they would wait on.
-    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    {
-        std::vector<std::jthread> helpers; // joined when they go out of scope
-        try {
-            while (helpers.size() + 1 < std::min(cores, which.size())) {
-                helpers.emplace_back(work);
-            }
-        } catch (const std::system_error &) {
-            // No more threads to be had: the ones there are will do.
+    QThreadPool &helpers = helperThreads();
+    // The calling thread reads too: one file needs no helper.
+    const std::size_t wanted = std::min(
+        std::size_t(std::max(helpers.maxThreadCount(), 0)), std::max<std::size_t>(which.size(), 1) - 1);
+    QSemaphore done;
+    int started = 0;
+    try {
+        for (; std::size_t(started) < wanted; ++started) {
+            helpers.start([&] {
+                work();
+                done.release();
+            });
         }
-        work();
+    } catch (...) {
+        // No more helpers to be had: the ones there are will do.
     }
+    work();
+    done.acquire(started);
     if (failure) {
         std::rethrow_exception(failure);
     }
