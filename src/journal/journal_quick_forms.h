@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -245,9 +246,74 @@ struct Clock
     bool bad = false;
 };
 
+// Whether the text can be read by the quick scan at all: the game ends every line with an LF, and no form is
+// shorter than 9 bytes, so that with the first LF 8 bytes in or more, each LF has two bytes before it.
+inline bool worthScanning(QByteArrayView text)
+{
+    const qsizetype size = text.size();
+    return size >= 9 && size <= (qsizetype(1) << 30) && text.back() == '\n'
+        && !std::memchr(text.data(), '\n', 8);
+}
+
+// Where each line's bytes are read from: the text itself, or for the last lines, a copy with room after them.
+class LineBytes
+{
+public:
+    explicit LineBytes(QByteArrayView text)
+        : m_text(text.data())
+        , m_size(text.size())
+        , m_tailAt(std::max<qsizetype>(0, text.size() - room))
+    {
+        std::memcpy(m_tail.data(), m_text + m_tailAt, std::size_t(m_size - m_tailAt));
+    }
+
+    const char *at(quint32 start) const
+    {
+        return start + room <= m_size ? m_text + start : m_tail.data() + (start - m_tailAt);
+    }
+
+private:
+    const char *m_text;
+    qsizetype m_size;
+    qsizetype m_tailAt;
+    alignas(64) std::array<char, 2 * room> m_tail {};
+};
+
+// The times of day of the lines, one after the other, as time keys.
+class TimeOrder
+{
+public:
+    explicit TimeOrder(quint64 firstKey)
+        : m_first(firstKey)
+        , m_previous(firstKey)
+    {
+        m_clock.runStart = secondsOf(firstKey);
+    }
+
+    // The next line's time, or none for a verdict, which carries its check's.
+    void next(const char *line, const Form &form, bool verdict)
+    {
+        const quint64 key = verdict ? m_previous : timeKey(line, form);
+        if (key < m_previous) [[unlikely]] {
+            m_clock.stepBack(m_previous, key);
+        }
+        m_previous = key;
+    }
+
+    // Every time a time of day, and every step back worked out.
+    bool fine() const { return !m_clock.bad && m_previous <= Clock::latest; }
+    quint64 first() const { return m_first; }
+    quint64 last() const { return m_previous; }
+    const Clock &clock() const { return m_clock; }
+
+private:
+    quint64 m_first;
+    quint64 m_previous;
+    Clock m_clock;
+};
+
 // The summary once every line is read and found in order.
-JournalScan::Result summaryOf(
-    std::size_t lineCount, const KindTally &kinds, quint64 firstKey, quint64 lastKey, const Clock &clock);
+JournalScan::Result summaryOf(std::size_t lineCount, const KindTally &kinds, const TimeOrder &times);
 
 std::optional<JournalScan::Result> summarySse2(QByteArrayView text);
 // Nothing where the processor or the build has no AVX-512.

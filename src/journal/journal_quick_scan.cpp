@@ -145,35 +145,20 @@ inline __m128i fits(const char *line, const Form &form, int at)
 
 std::optional<JournalScan::Result> summarySse2(QByteArrayView text)
 {
-    const char *const s = text.data();
-    const qsizetype size = text.size();
-    // No form is shorter than 9 bytes: with the first LF 8 bytes in or more, each LF has two bytes before it.
-    if (size < 9 || size > (qsizetype(1) << 30) || s[size - 1] != '\n' || std::memchr(s, '\n', 8)) {
-        return std::nullopt;
-    }
     thread_local FoundLines lines;
-    if (!findLines(s, size, lines)) {
+    if (!worthScanning(text) || !findLines(text.data(), text.size(), lines)) {
         return std::nullopt;
     }
     const std::optional<KindTally> kinds = tallyKinds(lines.forms.data(), lines.count);
     if (!kinds) {
         return std::nullopt;
     }
-
-    // Every byte of every line against its form, and the times in order. The last lines are compared from a
-    // copy with room after them.
-    const qsizetype tailAt = std::max<qsizetype>(0, size - room);
-    alignas(16) std::array<char, 2 * room> tail {};
-    std::memcpy(tail.data(), s + tailAt, std::size_t(size - tailAt));
-    const auto lineAt
-        = [&](quint32 start) { return start + room <= size ? s + start : tail.data() + (start - tailAt); };
+    // Every byte of every line against its form, and the times in order.
+    const LineBytes bytes(text);
+    TimeOrder times(timeKey(bytes.at(0), forms[lines.forms[0]]));
     quint32 misfits = 0;
-    const quint64 firstKey = timeKey(lineAt(0), forms[lines.forms[0]]);
-    quint64 previousKey = firstKey;
-    Clock clock;
-    clock.runStart = secondsOf(firstKey);
     for (std::size_t n = 0; n < lines.count; ++n) {
-        const char *const line = lineAt(lines.starts[n]);
+        const char *const line = bytes.at(lines.starts[n]);
         const quint32 formNumber = lines.forms[n];
         const Form &form = forms[formNumber];
         __m128i fit = _mm_and_si128(fits(line, form, 0), fits(line, form, 16));
@@ -181,19 +166,12 @@ std::optional<JournalScan::Result> summarySse2(QByteArrayView text)
             fit = _mm_and_si128(fit, fits(line, form, 32));
         }
         misfits |= quint32(_mm_movemask_epi8(fit)) ^ 0xFFFF;
-
-        const quint64 key
-            = formNumber >= code(CorrectLine) ? previousKey : timeKey(line, form); // verdicts have none
-        if (key < previousKey) [[unlikely]] {
-            clock.stepBack(previousKey, key);
-        }
-        previousKey = key;
+        times.next(line, form, formNumber >= code(CorrectLine));
     }
-    if (misfits != 0 || clock.bad || previousKey > Clock::latest) {
+    if (misfits != 0 || !times.fine()) {
         return std::nullopt;
     }
-
-    return summaryOf(lines.count, *kinds, firstKey, previousKey, clock);
+    return summaryOf(lines.count, *kinds, times);
 }
 
 #else
@@ -205,16 +183,15 @@ std::optional<JournalScan::Result> summarySse2(QByteArrayView)
 
 #endif
 
-JournalScan::Result summaryOf(
-    std::size_t lineCount, const KindTally &kinds, quint64 firstKey, quint64 lastKey, const Clock &clock)
+JournalScan::Result summaryOf(std::size_t lineCount, const KindTally &kinds, const TimeOrder &times)
 {
     JournalScan::Result out;
     out.recordCount = int(lineCount);
     SessionSummary &summary = out.summary;
-    summary.startTime = secondsOf(firstKey);
-    summary.endTime = secondsOf(lastKey);
-    summary.duration = clock.elapsed + summary.endTime - clock.runStart;
-    summary.midnights = clock.midnights;
+    summary.startTime = secondsOf(times.first());
+    summary.endTime = secondsOf(times.last());
+    summary.duration = times.clock().elapsed + summary.endTime - times.clock().runStart;
+    summary.midnights = times.clock().midnights;
     summary.checks.correct = kinds.counts[CorrectLine];
     summary.checks.incomplete = kinds.counts[IncompleteLine];
     summary.checks.incorrect = kinds.counts[IncorrectLine];

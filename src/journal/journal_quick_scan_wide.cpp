@@ -133,50 +133,30 @@ WIDE std::optional<KindTally> tallyKindsWide(const quint8 *forms, std::size_t co
 
 WIDE std::optional<JournalScan::Result> summaryWide(QByteArrayView text)
 {
-    const char *const s = text.data();
-    const qsizetype size = text.size();
-    // As with SSE2: each LF has two bytes before it.
-    if (size < 9 || size > (qsizetype(1) << 30) || s[size - 1] != '\n' || std::memchr(s, '\n', 8)) {
-        return std::nullopt;
-    }
     thread_local FoundLines lines;
-    if (!findLinesWide(s, size, lines)) {
+    if (!worthScanning(text) || !findLinesWide(text.data(), text.size(), lines)) {
         return std::nullopt;
     }
     const std::optional<KindTally> kinds = tallyKindsWide(lines.forms.data(), lines.count);
     if (!kinds) {
         return std::nullopt;
     }
-
-    const qsizetype tailAt = std::max<qsizetype>(0, size - room);
-    alignas(64) std::array<char, 2 * room> tail {};
-    std::memcpy(tail.data(), s + tailAt, std::size_t(size - tailAt));
-    const auto lineAt = [&](quint32 start) WIDE {
-        return start + room <= size ? s + start : tail.data() + (start - tailAt);
-    };
+    const LineBytes bytes(text);
+    TimeOrder times(timeKey(bytes.at(0), forms[lines.forms[0]]));
     __mmask64 misfits = 0;
-    const quint64 firstKey = timeKey(lineAt(0), forms[lines.forms[0]]);
-    quint64 previousKey = firstKey;
-    Clock clock;
-    clock.runStart = secondsOf(firstKey);
     for (std::size_t n = 0; n < lines.count; ++n) {
-        const char *const line = lineAt(lines.starts[n]);
+        const char *const line = bytes.at(lines.starts[n]);
         const quint32 formNumber = lines.forms[n];
         const Form &form = forms[formNumber];
         // Every byte against its form at once: a byte fits if it is at most its span above its low.
         const __m512i above = _mm512_sub_epi8(_mm512_loadu_si512(line), _mm512_load_si512(form.low.data()));
         misfits |= _mm512_cmpgt_epu8_mask(above, _mm512_load_si512(form.span.data()));
-
-        const quint64 key = formNumber >= code(CorrectLine) ? previousKey : timeKey(line, form);
-        if (key < previousKey) [[unlikely]] {
-            clock.stepBack(previousKey, key);
-        }
-        previousKey = key;
+        times.next(line, form, formNumber >= code(CorrectLine));
     }
-    if (misfits != 0 || clock.bad || previousKey > Clock::latest) {
+    if (misfits != 0 || !times.fine()) {
         return std::nullopt;
     }
-    return summaryOf(lines.count, *kinds, firstKey, previousKey, clock);
+    return summaryOf(lines.count, *kinds, times);
 }
 
 bool wideAvailable()
