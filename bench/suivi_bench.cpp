@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include "journal/journal.h"
+#include "journal/journal_quick_forms.h"
 #include "journal/profile_store.h"
 #include "suivi/suivi_window.h"
 
@@ -139,6 +140,8 @@ int main(int argc, char **argv)
             .arg(fileCount)
             .arg(linesPerFile)
             .arg(bytes / 1e6, 0, 'f', 1));
+    bench::reportInfo(QStringLiteral("suivi: the journals' quick scan reads with"),
+        JournalQuickScan::wideAvailable() ? QStringLiteral("AVX-512") : QStringLiteral("SSE2"));
     bench::reportRatio(QStringLiteral("suivi: load the folder into the window vs read its bytes"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
     bench::reportInfo(QStringLiteral("suivi: then laying out and painting the window"),
