@@ -20,7 +20,6 @@ namespace JournalQuickScan {
 using JournalUsualLines::FileText;
 using Kind = JournalRecord::Kind;
 
-constexpr int secondsPerDay = 24 * 3600;
 // The bytes a line is compared on from its start, and that must be there to be read: the longest form, a
 // final check at a two-digit hour with CR LF, is 44 bytes long. The last lines are compared from a copy.
 constexpr int room = 64;
@@ -152,7 +151,7 @@ constexpr quint32 formKey(const Form &form)
     return lineKey(quint32(form.length), byte(form.length - 3) | byte(form.length - 2) << 8);
 }
 
-constexpr int slotBits = 7; // 128 slots: one vector permutation looks up 64 lines' forms
+constexpr int slotBits = 7; // 128 slots: one vector permutation looks up the forms of a block's lines
 
 constexpr quint32 slotOf(quint32 key, quint32 multiplier)
 {
@@ -231,7 +230,7 @@ struct Clock
         const int to = secondsOf(after);
         int step = to - from;
         if (step < -JournalScan::midnightThreshold) {
-            step += secondsPerDay; // past midnight
+            step += JournalScan::secondsPerDay; // past midnight
             ++midnights;
         } else {
             step = 0; // the clock set back

@@ -18,8 +18,6 @@ namespace {
 
 using Kind = JournalRecord::Kind;
 
-constexpr int secondsPerDay = 24 * 3600;
-
 // The note for the first byte of line that is not Windows-1252 text, if there is one.
 QString badByteProblem(QByteArrayView line, int lineNumber)
 {

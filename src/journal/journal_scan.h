@@ -15,6 +15,7 @@ namespace JournalScan {
 // A step back in the times of day larger than this is taken as midnight; a smaller one as the clock being
 // set back (a time server, the change of summer time), which adds no time.
 inline constexpr int midnightThreshold = 12 * 3600;
+inline constexpr int secondsPerDay = 24 * 3600;
 
 // What a scan keeps besides the summary; each keeps what the one before it does. A folder's sessions keep
 // only their summaries: long journals would hold 48 bytes a game and 16 a line for nothing.
