@@ -76,14 +76,10 @@ int clamp(Wide v)
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
 }
 
-int floorOf(Fraction x)
-{
-    return clamp(x.num >> x.shift); // an arithmetic shift: toward minus infinity
-}
-
 int truncOf(Fraction x)
 {
-    return x.num < 0 ? -floorOf({ -x.num, x.shift }) : floorOf(x);
+    const Wide down = x.num >> x.shift; // an arithmetic shift: toward minus infinity
+    return clamp(x.num < 0 && (down << x.shift) != x.num ? down + 1 : down);
 }
 
 int roundOf(Fraction x)
@@ -104,8 +100,8 @@ Fraction times(int n, double f)
 
 Fraction timesMean(int n, double a, double b)
 {
-    Fraction x = a == 0 ? Fraction { 0, 0 } : fractionOf(a);
-    Fraction y = b == 0 ? Fraction { 0, 0 } : fractionOf(b);
+    const Fraction x = a == 0 ? Fraction { 0, 0 } : fractionOf(a);
+    const Fraction y = b == 0 ? Fraction { 0, 0 } : fractionOf(b);
     const int shift = std::max(x.shift, y.shift);
     const Wide sum = (x.num << (shift - x.shift)) + (y.num << (shift - y.shift));
     return { n * sum, shift + 1 };
