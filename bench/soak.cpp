@@ -8,10 +8,12 @@
 #include "support.h"
 
 #include "game/edition.h"
+#include "game/reponse.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>

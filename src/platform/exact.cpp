@@ -2,240 +2,79 @@
 #include "platform/exact.h"
 
 #include <QtGlobal>
-#include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <utility>
 
 namespace exact {
 namespace {
 
-// A finite double is m × 2^e with m < 2^53 and e from -1126 to 971 (subnormals included, since the
-// mantissa below is always scaled to 53 bits). Times an int magnitude (at most 2^31) that is below
-// 2^85; a sum of two such, aligned to the smaller exponent, needs at most 85 + 2097 + 1 bits. These
-// widths hold every case, so none needs an approximation of its own.
-constexpr int MantissaBits = 53;
-constexpr int MinExponent = -1073 - MantissaBits;
-constexpr int MaxExponent = 1024 - MantissaBits;
-constexpr int ProductBits = MantissaBits + 32;
-constexpr int SumBits = ProductBits + (MaxExponent - MinExponent) + 1;
-
-constexpr int limbsFor(int bits)
+// Why the answers are exact, for every int n and every finite factor. A value v = n × (s + t), where
+// s + t is a factor or the exact sum of two (|t| at most half an ulp of s), is p + e + n × t with
+// p = n × s rounded and e = fma(n, s, -p) its rounding error, exactly; so v lies within 1.5 ulps of p,
+// and its Round or Trunc is one of a few whole numbers next to p. For each such k, fma(n, t, e + (p - k))
+// has the sign of v - k: when k is within an ulp of p, p - k and e + (p - k) are exact and fma rounds
+// only once; a farther k is outweighed by p - k alone. A quotient n / d is compared with k through the
+// sign of n - k × d, which fma rounds only once.
+int sign(double x)
 {
-    return (bits + 31) / 32;
+    return (x > 0) - (x < 0);
 }
 
-// Unsigned integer of fixed width, in 32-bit limbs (least significant first), so that every partial
-// product fits a 64-bit integer on any compiler.
-template <int Limbs> class Wide
+// Floor of an exact value known to be near `near`, from compare(k), the sign of the value minus the whole
+// number k.
+template <typename Compare> double floorOf(double near, const Compare &compare)
 {
-public:
-    static constexpr int Bits = Limbs * 32;
-    static_assert(Limbs >= 3);
+    const double k = std::floor(near);
+    if (compare(k) < 0)
+        return k - 1;
+    if (compare(k + 1) >= 0)
+        return k + 1;
+    return k;
+}
 
-    Wide() = default;
-    explicit Wide(std::uint64_t v)
-    {
-        m_limb[0] = std::uint32_t(v);
-        m_limb[1] = std::uint32_t(v >> 32);
-    }
+template <typename Compare> double truncOf(double near, const Compare &compare)
+{
+    const double down = floorOf(near, compare);
+    return down < 0 && compare(down) != 0 ? down + 1 : down;
+}
 
-    // Number of significant bits; 0 for zero.
-    int bitLength() const
-    {
-        for (int i = Limbs - 1; i >= 0; --i) {
-            if (m_limb[i] != 0) {
-                int bits = 32;
-                while ((m_limb[i] >> (bits - 1)) == 0)
-                    --bits;
-                return i * 32 + bits;
-            }
-        }
-        return 0;
-    }
+// Halves to even: Floor(v + 1/2), less one when v + 1/2 is an odd whole number.
+template <typename Compare> double roundOf(double near, const Compare &compare)
+{
+    const auto compareHalfUp = [&compare](double k) { return compare(k - 0.5); };
+    const double k = floorOf(near + 0.5, compareHalfUp);
+    return compareHalfUp(k) == 0 && std::fmod(k, 2.0) != 0 ? k - 1 : k;
+}
 
-    bool bit(int i) const { return i >= 0 && i < Bits && ((m_limb[i / 32] >> (i % 32)) & 1u) != 0; }
+// n × (s + t) as p + e + n × t.
+struct Product
+{
+    double n;
+    double p;
+    double e;
+    double t;
 
-    // Whether any bit below position i is set.
-    bool anyBelow(int i) const
-    {
-        if (i <= 0)
-            return false;
-        const int whole = std::min(i / 32, Limbs);
-        for (int k = 0; k < whole; ++k) {
-            if (m_limb[k] != 0)
-                return true;
-        }
-        const int rest = i % 32;
-        return whole < Limbs && rest != 0 && (m_limb[whole] & ((1u << rest) - 1)) != 0;
-    }
-
-    // The 64 bits starting at position `from` (the value shifted right by `from`, cut to 64 bits).
-    std::uint64_t bitsFrom(int from) const
-    {
-        const int w = from / 32;
-        const int b = from % 32;
-        const std::uint64_t lo = std::uint64_t(limb(w)) | (std::uint64_t(limb(w + 1)) << 32);
-        const std::uint64_t hi = limb(w + 2);
-        return b == 0 ? lo : (lo >> b) | (hi << (64 - b));
-    }
-
-    void mulSmall(std::uint32_t factor)
-    {
-        std::uint64_t carry = 0;
-        for (std::uint32_t &l : m_limb) {
-            const std::uint64_t t = std::uint64_t(l) * factor + carry;
-            l = std::uint32_t(t);
-            carry = t >> 32;
-        }
-        Q_ASSERT(carry == 0);
-    }
-
-    void shiftLeft(int bits)
-    {
-        Q_ASSERT(bits >= 0 && bitLength() + bits <= Bits);
-        const int w = bits / 32;
-        const int b = bits % 32;
-        for (int i = Limbs - 1; i >= 0; --i) {
-            const std::uint64_t pair = (std::uint64_t(limb(i - w)) << 32) | limb(i - w - 1);
-            m_limb[i] = std::uint32_t(pair >> (32 - b));
-        }
-    }
-
-    void add(const Wide &other)
-    {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < Limbs; ++i) {
-            const std::uint64_t t = std::uint64_t(m_limb[i]) + other.m_limb[i] + carry;
-            m_limb[i] = std::uint32_t(t);
-            carry = t >> 32;
-        }
-        Q_ASSERT(carry == 0);
-    }
-
-    // *this -= other; requires *this >= other.
-    void subtract(const Wide &other)
-    {
-        std::uint32_t borrow = 0;
-        for (int i = 0; i < Limbs; ++i) {
-            const std::uint64_t t = std::uint64_t(m_limb[i]) - other.m_limb[i] - borrow;
-            m_limb[i] = std::uint32_t(t);
-            borrow = (t >> 63) != 0 ? 1 : 0;
-        }
-        Q_ASSERT(borrow == 0);
-    }
-
-    friend bool operator<(const Wide &a, const Wide &b)
-    {
-        for (int i = Limbs - 1; i >= 0; --i) {
-            if (a.m_limb[i] != b.m_limb[i])
-                return a.m_limb[i] < b.m_limb[i];
-        }
-        return false;
-    }
-
-private:
-    std::uint32_t limb(int i) const { return i >= 0 && i < Limbs ? m_limb[i] : 0; }
-
-    std::array<std::uint32_t, Limbs> m_limb {};
+    int compare(double k) const { return sign(std::fma(n, t, e + (p - k))); }
 };
 
-using ProductWide = Wide<limbsFor(ProductBits)>;
-using SumWide = Wide<limbsFor(SumBits)>;
-// Most sums add terms of like size: a narrower width then does, and is much quicker.
-using NearSumWide = Wide<8>;
-constexpr int NearGap = NearSumWide::Bits - ProductBits - 1;
-
-// An exact dyadic rational: (negative ? -1 : 1) × magnitude × 2^exponent.
-template <typename Magnitude> struct Dyadic
+Product product(int n, double s, double t)
 {
-    bool negative = false;
-    Magnitude magnitude;
-    int exponent = 0;
-};
-
-std::uint32_t magnitudeOf(int n)
-{
-    // Through 64 bits so that INT_MIN has a magnitude too.
-    return std::uint32_t(n < 0 ? -std::int64_t(n) : std::int64_t(n));
+    const double p = n * s;
+    return { double(n), p, std::fma(double(n), s, -p), t };
 }
 
-// A finite double as mantissa × 2^exponent; frexp and ldexp are exact on every finite double.
-template <typename Magnitude> Dyadic<Magnitude> fromDouble(double f)
-{
-    int e = 0;
-    const double fraction = std::frexp(f, &e); // |fraction| in [0.5, 1), or 0
-    Dyadic<Magnitude> d;
-    d.negative = std::signbit(f);
-    d.magnitude = Magnitude(std::uint64_t(std::ldexp(std::fabs(fraction), MantissaBits)));
-    d.exponent = e - MantissaBits;
-    return d;
-}
-
-template <typename Magnitude> Dyadic<Magnitude> times(Dyadic<Magnitude> d, int n)
-{
-    d.magnitude.mulSmall(magnitudeOf(n));
-    d.negative = d.negative != (n < 0);
-    return d;
-}
-
-template <typename Magnitude> Dyadic<Magnitude> plus(Dyadic<Magnitude> a, Dyadic<Magnitude> b)
-{
-    // Align both to the smaller exponent: then the sum is an integer sum, with nothing lost.
-    if (a.exponent > b.exponent) {
-        a.magnitude.shiftLeft(a.exponent - b.exponent);
-        a.exponent = b.exponent;
-    } else if (b.exponent > a.exponent) {
-        b.magnitude.shiftLeft(b.exponent - a.exponent);
-        b.exponent = a.exponent;
-    }
-    if (a.negative == b.negative) {
-        a.magnitude.add(b.magnitude);
-        return a;
-    }
-    if (a.magnitude < b.magnitude)
-        std::swap(a, b);
-    a.magnitude.subtract(b.magnitude);
-    return a;
-}
+// From here on no int can hold the value, nor half of it; below it every whole number is a double.
+constexpr double Beyond = 8589934592.0; // 2^33
 
 int saturated(bool negative)
 {
     return negative ? INT_MIN : INT_MAX;
 }
 
-// Applies the sign to a magnitude and saturates it to the int range.
-int signedResult(bool negative, std::uint64_t magnitude)
+int clamped(double whole)
 {
-    if (negative)
-        return magnitude > std::uint64_t(1) << 31 ? INT_MIN : int(-std::int64_t(magnitude));
-    return magnitude > std::uint64_t(INT_MAX) ? INT_MAX : int(magnitude);
-}
-
-enum class Rounding { TowardZero, NearestEven };
-
-// Rounds on the magnitude: both roundings are symmetric about zero.
-template <typename Magnitude> int toInt(const Dyadic<Magnitude> &d, Rounding rounding)
-{
-    const int length = d.magnitude.bitLength();
-    if (length == 0)
-        return 0;
-    // |value| >= 2^(length - 1 + exponent): from 2^32 on, no int can hold it whatever the rounding.
-    if (length + d.exponent > 32)
-        return saturated(d.negative);
-    if (d.exponent >= 0)
-        return signedResult(d.negative, d.magnitude.bitsFrom(0) << d.exponent);
-    const int shift = -d.exponent;
-    std::uint64_t whole = shift >= length ? 0 : d.magnitude.bitsFrom(shift);
-    if (rounding == Rounding::NearestEven && d.magnitude.bit(shift - 1)) {
-        // At least one half: up unless exactly a half and the whole part is already even.
-        if (d.magnitude.anyBelow(shift - 1) || (whole & 1) != 0)
-            ++whole;
-    }
-    return signedResult(d.negative, whole);
+    return whole < INT_MIN ? INT_MIN : whole > INT_MAX ? INT_MAX : int(whole);
 }
 
 // Release-build answer for a non-finite factor: NaN gives 0, an infinity the saturated value.
@@ -254,20 +93,6 @@ std::int64_t roundHalfAway(std::int64_t num, std::int64_t den)
     return num < 0 ? -magnitude : magnitude;
 }
 
-template <typename Magnitude> int truncMeanIn(int n, double a, double b)
-{
-    auto mean = plus(times(fromDouble<Magnitude>(a), n), times(fromDouble<Magnitude>(b), n));
-    mean.exponent -= 1; // halving a dyadic is exact
-    return toInt(mean, Rounding::TowardZero);
-}
-
-int exponentOf(double f)
-{
-    int e = 0;
-    std::frexp(f, &e);
-    return e;
-}
-
 int clampToInt(std::int64_t v)
 {
     return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
@@ -279,24 +104,37 @@ int roundMul(int n, double f)
 {
     if (!std::isfinite(f))
         return nonFiniteProduct(n, f, "exact::roundMul");
-    return toInt(times(fromDouble<ProductWide>(f), n), Rounding::NearestEven);
+    const Product v = product(n, f, 0);
+    if (!(std::fabs(v.p) < Beyond))
+        return saturated(v.p < 0);
+    return clamped(roundOf(v.p, [&v](double k) { return v.compare(k); }));
 }
 
 int truncMul(int n, double f)
 {
     if (!std::isfinite(f))
         return nonFiniteProduct(n, f, "exact::truncMul");
-    return toInt(times(fromDouble<ProductWide>(f), n), Rounding::TowardZero);
+    const Product v = product(n, f, 0);
+    if (!(std::fabs(v.p) < Beyond))
+        return saturated(v.p < 0);
+    return clamped(truncOf(v.p, [&v](double k) { return v.compare(k); }));
 }
 
 int truncMulMean(int n, double a, double b)
 {
     if (!std::isfinite(a) || !std::isfinite(b))
         return nonFiniteProduct(n, a + b, "exact::truncMulMean");
-    // The gap between the exponents is how far plus() shifts one term to align it.
-    if (std::abs(exponentOf(a) - exponentOf(b)) <= NearGap)
-        return truncMeanIn<NearSumWide>(n, a, b);
-    return truncMeanIn<SumWide>(n, a, b);
+    if (n == 0)
+        return 0;
+    // Knuth's two-sum: a + b = s + t exactly (s may overflow, and then the value saturates).
+    const double s = a + b;
+    const double bPart = s - a;
+    const double t = (a - (s - bPart)) + (b - bPart);
+    const Product v = product(n, s, t);
+    if (!(std::fabs(v.p) < Beyond))
+        return saturated(v.p < 0);
+    // Trunc(v / 2) = Trunc(Trunc(v) / 2): halving the whole number leaves every term exact.
+    return clamped(std::trunc(truncOf(v.p, [&v](double k) { return v.compare(k); }) / 2));
 }
 
 int truncDiv(int n, double d)
@@ -307,30 +145,10 @@ int truncDiv(int n, double d)
             return 0;
         return saturated((n < 0) != std::signbit(d));
     }
-    if (n == 0)
-        return 0;
-    int e = 0;
-    const double fraction = std::frexp(std::fabs(d), &e);
-    const std::uint64_t mantissa = std::uint64_t(std::ldexp(fraction, MantissaBits)); // in [2^52, 2^53)
-    const bool negative = (n < 0) != std::signbit(d);
-    // |n| / |d| = |n| × 2^shift / mantissa.
-    const int shift = MantissaBits - e;
-    if (shift < 0)
-        return 0; // |n| <= 2^31 < mantissa × 2^-shift
-    if (shift >= 84)
-        return saturated(negative); // at least 2^84 / 2^53 = 2^31
-    // Long division of |n| × 2^shift, 8 bits at a time: the remainder stays below mantissa < 2^53, so
-    // shifted by 8 it fits 64 bits; the quotient is below 2^(31 + 83 - 52) = 2^62.
-    std::uint64_t remainder = magnitudeOf(n); // already below mantissa
-    std::uint64_t quotient = 0;
-    for (int left = shift; left > 0;) {
-        const int step = std::min(left, 8);
-        remainder <<= step;
-        quotient = (quotient << step) | (remainder / mantissa);
-        remainder %= mantissa;
-        left -= step;
-    }
-    return signedResult(negative, quotient);
+    const double q = n / d;
+    if (!(std::fabs(q) < Beyond))
+        return saturated(q < 0);
+    return clamped(truncOf(q, [n, d](double k) { return sign(std::fma(-k, d, double(n))) * sign(d); }));
 }
 
 int pixelsToPoints(int px)

@@ -2,7 +2,7 @@
 #include "fixture.h"
 #include "registry.h"
 
-#include "../../bench/soak_script.h"
+#include "support/soak_script.h"
 
 #include "game/edition.h"
 #include "game/reponse.h"

@@ -5,13 +5,14 @@
 #include "platform/proportional.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 
 // Expected values that hinge on the last bit of a stored double were computed independently with exact
-// rational arithmetic (Python's fractions) on the same doubles; the sweeps below check the rest against
-// error-free transformations built on fma.
+// rational arithmetic (Python's fractions) on the same doubles; the sweep below checks the rest against
+// exact fractions with a power-of-two denominator, in 128-bit integers.
 namespace {
 
 double below(double x)
@@ -35,44 +36,83 @@ QList<double> screenFactors()
     return factors;
 }
 
-const QList<int> Lengths
-    = { 0, 1, 2, 3, 5, 7, 10, 13, 18, 24, 25, 45, 46, 65, 91, 127, 129, 137, 152, 155, 182, 195, 198, 299,
-          488, 500, 650, 1023, 4097, -1, -2, -5, -25, -65, -91, -127, -129, -500, -650, 12345, -54321 };
-
-// n × f = p + e exactly, with p the double product and e = fma(n, f, -p), as long as |p| < 2^52.
-int referenceRound(int n, double f)
+// Picture aspect ratios, down to lines one pixel thin.
+QList<double> aspectRatios()
 {
-    const double p = n * f;
-    const double e = std::fma(double(n), f, -p);
-    const double floor = std::floor(p);
-    if (p - floor == 0.5 && e != 0) // a tie in doubles that the exact value leaves
-        return int(e > 0 ? floor + 1 : floor);
-    return int(std::nearbyint(p)); // halves to even in the default rounding mode
+    const int sides[] = { 1, 2, 3, 5, 7, 61, 97, 640, 1000, 4097, 6000, 65535 };
+    QList<double> ratios;
+    for (int w : sides) {
+        for (int h : sides) {
+            ratios << double(w) / double(h);
+        }
+    }
+    return ratios;
 }
 
-int referenceTrunc(int n, double f)
+const QList<int> Lengths = { 0, 1, 2, 3, 5, 7, 10, 13, 18, 24, 25, 45, 46, 65, 91, 127, 129, 137, 152, 155,
+    182, 195, 198, 299, 488, 500, 650, 1023, 4097, -1, -2, -5, -25, -65, -91, -127, -129, -500, -650, 12345,
+    -54321, INT_MAX, INT_MIN };
+
+#ifdef __SIZEOF_INT128__
+using Wide = __int128;
+
+// A fraction num / 2^shift, exactly.
+struct Fraction
 {
-    const double p = n * f;
-    const double e = std::fma(double(n), f, -p);
-    const double whole = std::trunc(p);
-    if (p == whole && whole > 0 && e < 0)
-        return int(whole) - 1;
-    if (p == whole && whole < 0 && e > 0)
-        return int(whole) + 1;
-    return int(whole);
+    Wide num;
+    int shift;
+};
+
+// A nonzero finite double as mantissa × 2^exponent, the mantissa a 53-bit integer.
+Fraction fractionOf(double f)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(f, &exponent);
+    return { Wide(std::ldexp(fraction, 53)), 53 - exponent };
 }
 
-// For n >= 0 and d > 0: the q with 0 <= n - q × d < d. The remainder n - q × d is a multiple of d's
-// last bit and small, so fma gives it exactly (or, past d, rounded without crossing d).
-int referenceDiv(int n, double d)
+int clamp(Wide v)
 {
-    double q = std::trunc(n / d);
-    while (std::fma(-q, d, n) < 0)
-        q -= 1;
-    while (std::fma(-q, d, n) >= d)
-        q += 1;
-    return int(q);
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : int(v);
 }
+
+int truncOf(Fraction x)
+{
+    const Wide down = x.num >> x.shift; // an arithmetic shift: toward minus infinity
+    return clamp(x.num < 0 && (down << x.shift) != x.num ? down + 1 : down);
+}
+
+int roundOf(Fraction x)
+{
+    const Wide down = x.num >> x.shift;
+    const Wide twiceRest = 2 * (x.num - (down << x.shift));
+    const Wide one = Wide(1) << x.shift;
+    return clamp(twiceRest > one || (twiceRest == one && (down & 1) != 0) ? down + 1 : down);
+}
+
+Fraction times(int n, double f)
+{
+    if (f == 0)
+        return { 0, 0 };
+    const Fraction x = fractionOf(f);
+    return { n * x.num, x.shift };
+}
+
+Fraction timesMean(int n, double a, double b)
+{
+    const Fraction x = a == 0 ? Fraction { 0, 0 } : fractionOf(a);
+    const Fraction y = b == 0 ? Fraction { 0, 0 } : fractionOf(b);
+    const int shift = std::max(x.shift, y.shift);
+    const Wide sum = (x.num << (shift - x.shift)) + (y.num << (shift - y.shift));
+    return { n * sum, shift + 1 };
+}
+
+int truncQuotient(int n, double d)
+{
+    const Fraction x = fractionOf(d);
+    return clamp((Wide(n) << x.shift) / x.num); // integer division: toward zero
+}
+#endif
 
 } // namespace
 
@@ -174,18 +214,6 @@ private slots:
         QCOMPARE(exact::truncMul(n, f), expected);
     }
 
-    // Screen factors over a wide range of screens and lengths, against the fma reference.
-    void productsMatchReference()
-    {
-        for (double f : screenFactors()) {
-            for (int n : Lengths) {
-                if (exact::roundMul(n, f) != referenceRound(n, f)
-                    || exact::truncMul(n, f) != referenceTrunc(n, f))
-                    QFAIL(qPrintable(QStringLiteral("n = %1, f = %2").arg(n).arg(f, 0, 'g', 17)));
-            }
-        }
-    }
-
     void truncMulMean_data()
     {
         QTest::addColumn<int>("n");
@@ -226,32 +254,6 @@ private slots:
         QFETCH(int, expected);
         QCOMPARE(exact::truncMulMean(n, a, b), expected);
         QCOMPARE(exact::truncMulMean(n, b, a), expected);
-    }
-
-    // The mean of a factor with itself is that factor, and a mean whose sum and half are exact in
-    // doubles is that double: both reduce to truncMul, checked against the reference above.
-    void meanMatchesProductWhenExact()
-    {
-        const QList<double> factors = screenFactors();
-        for (qsizetype i = 0; i < factors.size(); i += 7) {
-            const double a = factors[i];
-            for (qsizetype j = 0; j < factors.size(); j += 97) {
-                const double b = factors[j];
-                // Knuth's two-sum: the rounding error of a + b, exactly.
-                const double sum = a + b;
-                const double bPart = sum - a;
-                const bool sumExact = (a - (sum - bPart)) + (b - bPart) == 0;
-                for (int n : Lengths) {
-                    if (exact::truncMulMean(n, a, a) != exact::truncMul(n, a))
-                        QFAIL(qPrintable(QStringLiteral("n = %1, a = %2").arg(n).arg(a, 0, 'g', 17)));
-                    if (sumExact && exact::truncMulMean(n, a, b) != exact::truncMul(n, sum / 2))
-                        QFAIL(qPrintable(QStringLiteral("n = %1, a = %2, b = %3")
-                                             .arg(n)
-                                             .arg(a, 0, 'g', 17)
-                                             .arg(b, 0, 'g', 17)));
-                }
-            }
-        }
     }
 
     void truncDiv_data()
@@ -309,17 +311,36 @@ private slots:
         QCOMPARE(exact::truncDiv(n, d), expected);
     }
 
-    void quotientsMatchReference()
+    // Every screen factor and picture aspect ratio with lengths of every size, against exact fractions.
+    void matchesExactFractions()
     {
-        for (double d : screenFactors()) {
+#ifdef __SIZEOF_INT128__
+        const QList<double> factors = screenFactors() + aspectRatios();
+        for (double f : factors) {
             for (int n : Lengths) {
-                if (n < 0)
-                    continue;
-                if (exact::truncDiv(n, d) != referenceDiv(n, d)
-                    || exact::truncDiv(-n, d) != -referenceDiv(n, d))
-                    QFAIL(qPrintable(QStringLiteral("n = %1, d = %2").arg(n).arg(d, 0, 'g', 17)));
+                if (exact::roundMul(n, f) != roundOf(times(n, f))
+                    || exact::truncMul(n, f) != truncOf(times(n, f))
+                    || exact::truncDiv(n, f) != truncQuotient(n, f))
+                    QFAIL(qPrintable(QStringLiteral("n = %1, f = %2").arg(n).arg(f, 0, 'g', 17)));
             }
         }
+        const QList<double> screens = screenFactors();
+        for (qsizetype i = 0; i < screens.size(); i += 7) {
+            for (qsizetype j = 0; j < screens.size(); j += 97) {
+                const double a = screens[i];
+                const double b = screens[j];
+                for (int n : Lengths) {
+                    if (exact::truncMulMean(n, a, b) != truncOf(timesMean(n, a, b)))
+                        QFAIL(qPrintable(QStringLiteral("n = %1, a = %2, b = %3")
+                                             .arg(n)
+                                             .arg(a, 0, 'g', 17)
+                                             .arg(b, 0, 'g', 17)));
+                }
+            }
+        }
+#else
+        QSKIP("no 128-bit integers on this compiler");
+#endif
     }
 
     void fontSizes_data()
