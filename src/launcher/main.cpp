@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-launch PROGRAM: what the menu entries run. Starts an edition of Classer (classer or classer3), or
-// the follow-up window (classer-suivi), in the learner's folder ~/Classer.
+// the follow-up window (classer-suivi), in the learner's folder ~/Classer, or, where learners share the
+// machine, in the folder of the learner who says they play.
 #include "launcher/launch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <cstdio>
 
@@ -21,7 +22,7 @@ int main(int argc, char **argv)
     }
     // Qt reads no option from the command line either.
     int qtArgc = 1;
-    QCoreApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
 
     // The programs and the demo pictures are found from where the launcher lies, so the installed tree
     // can be moved (a package unpacked elsewhere, a DESTDIR staging).

@@ -2,6 +2,8 @@
 #include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
 #include "launcher/launch.h"
+#include "launcher/learner_store.h"
+#include "launcher/session_index.h"
 #include "registry.h"
 
 #include <QtTest>
@@ -75,7 +77,7 @@ struct Home
 };
 } // namespace
 
-class JournalArchiveTest : public QObject
+class LaunchTest : public QObject
 {
     Q_OBJECT
 
@@ -194,6 +196,63 @@ private slots:
             QStringList { QStringLiteral("b.bmp") });
     }
 
+    // With learners, a choice starts the game in the learner's folder, archived first, and the session is
+    // noted in its index; leaving the chooser starts nothing.
+    void learnerPlaysInTheirFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a learner chosen") << true;
+        QTest::newRow("the adult leaves") << false;
+    }
+    void learnerPlaysInTheirFolder()
+    {
+        QFETCH(bool, chosen);
+        Home home(0);
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        for (const char *name : { "Léa", "Tom", "Inès" }) {
+            QCOMPARE(store.add(QString::fromUtf8(name), QStringLiteral("chat")), QString());
+        }
+        const QString tom = store.folderPath(store.learners().at(1));
+        const QDir tomProfil(tom + QStringLiteral("/personnalisation/profil"));
+        for (int n = 1; n <= 90; ++n) {
+            Home::write(tomProfil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
+        }
+        LaunchSetup setup = stubSetup(home);
+        QStringList offered;
+        setup.choose = [&](const QList<Learner> &learners) -> std::optional<int> {
+            for (const Learner &learner : learners) {
+                offered << learner.name;
+            }
+            return chosen ? std::optional<int>(1) : std::nullopt;
+        };
+
+        QCOMPARE(launch(QStringLiteral("classer3"), setup), 0);
+        QCOMPARE(
+            offered, (QStringList { QStringLiteral("Léa"), QStringLiteral("Tom"), QStringLiteral("Inès") }));
+        QVERIFY(!QFileInfo::exists(home.folder + QStringLiteral("/started")));
+        QCOMPARE(QFileInfo::exists(tom + QStringLiteral("/started")), chosen);
+        if (!chosen) {
+            QVERIFY(!QFileInfo::exists(SessionIndex::path(tom)));
+            return;
+        }
+        QCOMPARE(tomProfil.entryList(QDir::Files), QStringList { QStringLiteral("kolVUS-profil-1.txt") });
+        const QStringList archives = QDir(tom + QStringLiteral("/personnalisation/archives"))
+                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(archives.size(), 1);
+        Home::verifyJournals(
+            QDir(tom + QStringLiteral("/personnalisation/archives/") + archives.first()), 90);
+
+        // A game closed from outside saves no journal: the index says so with an empty name.
+        QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        QFile index(SessionIndex::path(tom));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(index.readAll()),
+            QStringLiteral("date\tédition\tjournal\n"
+                           "2026-12-17T09:30:12\tclasser3\tkolVUS-profil-1.txt\n"
+                           "2026-12-17T09:30:12\tclasser\t\n"));
+    }
+
 private:
     // Programs that only note where they were started, and two demo pictures.
     static LaunchSetup stubSetup(const Home &home)
@@ -209,7 +268,12 @@ private:
             const QString path = QDir(setup.programsFolder).filePath(QLatin1String(name));
             QFile program(path);
             program.open(QIODevice::WriteOnly);
-            program.write("#!/bin/sh\ntouch started\n");
+            // classer3 also saves a journal, as the game does at FIN.
+            program.write(qstrcmp(name, "classer3") != 0
+                    ? "#!/bin/sh\ntouch started\n"
+                    : "#!/bin/sh\ntouch started\nn=1\n"
+                      "while [ -e personnalisation/profil/kolVUS-profil-$n.txt ]; do n=$((n + 1)); done\n"
+                      "printf 'Fin\\r\\n' >personnalisation/profil/kolVUS-profil-$n.txt\n");
             program.close();
             QFile::setPermissions(
                 path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -223,5 +287,5 @@ private:
     }
 };
 
-REGISTER_TEST(JournalArchiveTest);
-#include "test_journal_archive.moc"
+REGISTER_TEST(LaunchTest);
+#include "test_launch.moc"
