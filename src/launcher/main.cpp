@@ -2,10 +2,12 @@
 // classer-launch PROGRAM: what the menu entries run. Starts an edition of Classer (classer or classer3), or
 // the follow-up window (classer-suivi), in the learner's folder ~/Classer, or, where learners share the
 // machine, in the folder of the learner who says they play.
+#include "game/edition.h"
 #include "launcher/launch.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <cstdio>
 
 #ifndef CLASSER_BIN_TO_DATA
@@ -23,6 +25,10 @@ int main(int argc, char **argv)
     // Qt reads no option from the command line either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
+    // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it.
+    QGuiApplication::setDesktopFileName(
+        (program == QLatin1String("classer3") ? Edition::threeObjects() : Edition::fourObjects()).desktopId);
 
     // The programs and the demo pictures are found from where the launcher lies, so the installed tree
     // can be moved (a package unpacked elsewhere, a DESTDIR staging).
