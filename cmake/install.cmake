@@ -2,7 +2,7 @@
 # Installing Classer as desktop software (`cmake --install`), and the Debian package made from the same
 # rules by CPack (scripts/package). The programs keep reading `images` and writing
 # `personnalisation/profil/` in their working directory; the menu entries start them through
-# classer-launch, which gives them the learner's folder ~/Classer as that directory.
+# classer-launch (src/launcher), which gives them the learner's folder ~/Classer as that directory.
 include(GNUInstallDirs)
 
 cmake_path(SET _classer_source NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/..")
@@ -40,9 +40,8 @@ if(UNIX AND NOT APPLE)
   cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_FULL_BINDIR}"
     OUTPUT_VARIABLE CLASSER_BIN_TO_DATA)
   string(APPEND CLASSER_BIN_TO_DATA "/classer")
-  configure_file("${_classer_packaging}/classer-launch.in" "${CMAKE_BINARY_DIR}/packaging/classer-launch"
-    @ONLY)
-  install(PROGRAMS "${CMAKE_BINARY_DIR}/packaging/classer-launch" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  target_compile_definitions(classer-launch PRIVATE "CLASSER_BIN_TO_DATA=\"${CLASSER_BIN_TO_DATA}\"")
+  install(TARGETS classer-launch RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
   install(FILES "${_classer_packaging}/${CLASSER_APP_ID}.desktop" "${_classer_packaging}/${CLASSER_APP_ID}3.desktop"
     "${_classer_packaging}/${CLASSER_APP_ID}Suivi.desktop"
@@ -98,6 +97,6 @@ if(CLASSER_DPKG_SHLIBDEPS)
 else()
   # What dpkg-shlibdeps finds on Debian 12, for machines without dpkg-dev.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
 endif()
 include(CPack)

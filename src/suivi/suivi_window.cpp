@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
+#include "suivi/learners/learners_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
@@ -222,6 +223,8 @@ void SuiviWindow::buildMenus()
     QAction *exportAction
         = file->addAction(QStringLiteral("&Exporter le tableau en CSV…"), this, &SuiviWindow::exportCsv);
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    file->addAction(
+        QStringLiteral("É&lèves de cet ordinateur…"), this, [this] { LearnersPage::openWindow(this); });
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("&Quitter"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

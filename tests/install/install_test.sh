@@ -5,7 +5,8 @@
 # machine changes), checks its menu entries and AppStream data with the freedesktop validators, then,
 # on a private X server, starts each edition with its menu entry's command and a fresh home folder, as
 # the desktop would: the window must show, ~/Classer must hold the demo pictures and the profile folder,
-# and leaving with FIN must save the journal there. Exit status 77 means skipped.
+# and leaving with FIN must save the journal there; a folder of 95 journals is archived before the game,
+# whose numbering starts again from 1. Exit status 77 means skipped.
 set -euo pipefail
 build=${1:?usage: install_test.sh BUILD_DIR CPACK} cpack=${2:?usage: install_test.sh BUILD_DIR CPACK}
 
@@ -125,4 +126,21 @@ before=$(ls "$learner/images")
 start_entry "$share/applications/fr.classer.Classer3.desktop" 2
 [ "$(ls "$learner/images")" = "$before" ] || fail "the launcher changed $learner/images on a later start"
 
-echo "PASS: package installs, both menu entries start their edition in ~/Classer"
+# 95 journals: the launcher moves them all, names, bytes and dates kept, into one sub-folder of
+# personnalisation/archives before the game starts, so the session's journal is number 1 again.
+for n in $(seq 3 95); do
+    printf '09:00:01 - D\351but\r\n%s\r\n' "$n" >"$profil/kolVUS-profil-$n.txt"
+    touch -d "@$((1788249600 + n * 3600))" "$profil/kolVUS-profil-$n.txt"
+done
+echo "ceci n'est pas un journal" >"$profil/notes.txt"
+facts() { (cd "$1" && find . -name 'kolVUS-profil-*.txt' -printf '%P %s %T@\n' | sort && md5sum kolVUS-profil-*.txt | sort); }
+facts "$profil" >"$tmp/journals-before"
+start_entry "$share/applications/fr.classer.Classer.desktop" 1
+archives=("$learner"/personnalisation/archives/*/)
+[ ${#archives[@]} -eq 1 ] || fail "expected one archive sub-folder, found: ${archives[*]}"
+facts "${archives[0]}" | cmp -s - "$tmp/journals-before" ||
+    fail "the archive ${archives[0]} does not hold the 95 journals as they were"
+[ "$(ls "$profil")" = "$(printf 'kolVUS-profil-1.txt\nnotes.txt')" ] ||
+    fail "the profile folder should hold the new journal and notes.txt, holds: $(ls "$profil")"
+
+echo "PASS: package installs, both menu entries start their edition in ~/Classer, 95 journals archived"

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launcher/game_run.h"
+
+#include <QProcess>
+
+int runInFolder(const QString &program, const QString &folder, QString *error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)
+        || process.exitStatus() != QProcess::NormalExit) {
+        *error = QStringLiteral("« %1 » : %2").arg(program, process.errorString());
+        return -1;
+    }
+    return process.exitCode();
+}

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Before a session, a game folder whose profile folder holds many journals has them all moved into
+// `personnalisation/archives/<date and time>/`, so the game's numbering starts again from 1 and never
+// reaches the hundredth file, which the game replaces at every run.
+namespace JournalArchive {
+
+// From this many profile files on, all of them are archived.
+inline constexpr int threshold = 90;
+
+// Moves one file to a path that does not exist yet, keeping its bytes and modification date. On failure
+// returns false and sets *error to the reason, in French.
+using FileMover = std::function<bool(const QString &from, const QString &to, QString *error)>;
+
+// The machine's own move: a rename where the two paths share a disk, else a copy that keeps the date.
+bool moveFile(const QString &from, const QString &to, QString *error);
+
+// Paths inside a game folder.
+QString profileFolder(const QString &gameFolder);
+QString archivesFolder(const QString &gameFolder);
+
+// The names of the profile files (regular files named as the game names them) in gameFolder's profile
+// folder, in no particular order.
+QStringList profileFileNames(const QString &gameFolder);
+
+struct Outcome
+{
+    int moved = 0; // files now in the archive
+    QString archive; // the sub-folder they went to, empty if none
+    QString problem; // why nothing was archived after all, in French; empty if all went well
+};
+
+// Archives every profile file of gameFolder once there are `threshold` or more, into a new sub-folder named
+// for `now` ("2026-12-17 09-30", then "2026-12-17 09-30 (2)" and so on if taken). If a move fails, the
+// files already moved go back and the empty sub-folder is removed: nothing is archived, nothing lost.
+Outcome archiveIfFull(const QString &gameFolder, const QDateTime &now, const FileMover &move = moveFile);
+
+} // namespace JournalArchive

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launcher/launch.h"
+
+#include "launcher/chooser_window.h"
+#include "launcher/game_folder.h"
+#include "launcher/game_run.h"
+#include "launcher/session_index.h"
+
+#include <QDir>
+#include <cstdio>
+
+namespace {
+void toStandardError(const QString &text)
+{
+    std::fprintf(stderr, "classer-launch : %s\n", qUtf8Printable(text));
+}
+} // namespace
+
+int launch(const QString &program, const LaunchSetup &setup)
+{
+    const auto note = setup.note ? setup.note : toStandardError;
+    const QString classer = QDir(setup.home).filePath(QStringLiteral("Classer"));
+    QString problem;
+    if (!GameFolder::prepare(classer, setup.demoImages, &problem)) {
+        note(problem);
+    }
+    const QString programPath = QDir(setup.programsFolder).filePath(program);
+    if (program == QLatin1String("classer-suivi")) {
+        const int status = runInFolder(programPath, classer, &problem);
+        if (status < 0) {
+            note(problem);
+        }
+        return status;
+    }
+
+    QString folder = classer;
+    LearnerStore learners(classer);
+    if (!learners.load(&problem)) {
+        note(problem);
+    }
+    const bool forLearner = !learners.learners().isEmpty();
+    if (forLearner) {
+        const auto choice = (setup.choose ? setup.choose : chooseLearner)(learners.learners());
+        if (!choice) {
+            return 0;
+        }
+        const Learner &learner = learners.learners().at(*choice);
+        if (!learners.prepareFolder(learner, &problem)) {
+            note(problem);
+        }
+        folder = learners.folderPath(learner);
+    }
+
+    const auto archived = JournalArchive::archiveIfFull(folder, setup.now(), setup.move);
+    if (!archived.problem.isEmpty()) {
+        note(QStringLiteral("les journaux n'ont pas été archivés : %1").arg(archived.problem));
+    }
+    const auto before = SessionIndex::snapshot(folder);
+    const QDateTime started = setup.now();
+    const int status = runInFolder(programPath, folder, &problem);
+    if (status < 0) {
+        note(problem);
+    }
+    const QString journal = SessionIndex::newJournal(folder, before);
+    if (forLearner && (status >= 0 || !journal.isEmpty())
+        && !SessionIndex::append(folder, started, program, journal, &problem)) {
+        note(problem);
+    }
+    return status;
+}

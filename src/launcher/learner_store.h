@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A learner of a class sharing one machine: a first name, a pictogram to find it by without reading, and
+// a working folder of their own under ~/Classer, named once at creation ("eleve-3"), never from the name.
+struct Learner
+{
+    QString folder;
+    QString name;
+    QString pictogram;
+};
+
+// The learners of ~/Classer, kept in its file eleves.json beside their folders. Each learner's folder
+// holds their journals; its `images` is a symbolic link to the one shared picture folder ~/Classer/images.
+// Every change is written at once; a change that fails leaves the store as it was and says why, in French.
+class LearnerStore
+{
+public:
+    static constexpr int maximum = 30;
+    static constexpr int longestName = 30;
+
+    explicit LearnerStore(QString classerFolder);
+
+    // Reads the list again; no file means no learners. False, with the reason, if the file cannot be read.
+    bool load(QString *error = nullptr);
+    const QList<Learner> &learners() const { return m_learners; }
+    QString folderPath(const Learner &learner) const;
+    QString listPath() const;
+    QString sharedImages() const;
+
+    // Each returns an empty text on success, else why nothing changed.
+    QString add(const QString &name, const QString &pictogram);
+    QString change(int index, const QString &name, const QString &pictogram);
+    // The learner's folder goes to the system's trash, never deleted outright.
+    QString remove(int index);
+
+    // Makes the learner's folder ready to play in (again if the adult removed parts of it): the link to
+    // the shared pictures and the profile folder. False, with the reason, on failure.
+    bool prepareFolder(const Learner &learner, QString *error) const;
+
+    // A first name as it is kept: spaces trimmed and single.
+    static QString cleanName(const QString &name);
+
+private:
+    QString checkEntry(const QString &name, const QString &pictogram) const;
+    bool save(const QList<Learner> &learners, QString *error) const;
+
+    QString m_folder;
+    QList<Learner> m_learners;
+};

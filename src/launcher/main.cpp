@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// classer-launch PROGRAM: what the menu entries run. Starts an edition of Classer (classer or classer3), or
+// the follow-up window (classer-suivi), in the learner's folder ~/Classer, or, where learners share the
+// machine, in the folder of the learner who says they play.
+#include "game/edition.h"
+#include "launcher/launch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
+
+#ifndef CLASSER_BIN_TO_DATA
+#define CLASSER_BIN_TO_DATA "../share/classer"
+#endif
+
+int main(int argc, char **argv)
+{
+    const QString program = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (program != QLatin1String("classer") && program != QLatin1String("classer3")
+        && program != QLatin1String("classer-suivi")) {
+        std::fprintf(stderr, "usage: classer-launch classer|classer3|classer-suivi\n");
+        return 2;
+    }
+    // Qt reads no option from the command line either.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
+    // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it.
+    QGuiApplication::setDesktopFileName(
+        (program == QLatin1String("classer3") ? Edition::threeObjects() : Edition::fourObjects()).desktopId);
+
+    // The programs and the demo pictures are found from where the launcher lies, so the installed tree
+    // can be moved (a package unpacked elsewhere, a DESTDIR staging).
+    LaunchSetup setup;
+    const QDir here(QCoreApplication::applicationDirPath());
+    setup.programsFolder = here.path();
+    setup.demoImages = QDir::cleanPath(here.filePath(QStringLiteral(CLASSER_BIN_TO_DATA "/images")));
+    setup.home = QDir::homePath();
+    const int status = launch(program, setup);
+    return status < 0 ? 1 : status;
+}

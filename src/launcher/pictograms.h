@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPixmap>
+#include <QStringList>
+
+// The pictograms a learner is found by, drawn by this project as SVG (resources/pictograms), each a simple
+// animal or object of its own shape and colour.
+namespace Pictograms {
+
+// Their names, in the order they are offered ("chat", "poisson", ...).
+const QStringList &names();
+// The word shown beside a pictogram for the adult ("chat", "étoile").
+QString label(const QString &name);
+// The pictogram drawn into a square of side pixels (device pixels: ratio given), transparent around.
+QPixmap render(const QString &name, int side, qreal devicePixelRatio = 1.0);
+
+} // namespace Pictograms

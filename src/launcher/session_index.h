@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+// A learner's folder keeps, beside the journals whose bytes the game fixes, a small index of the sessions
+// started from the chooser: `seances.txt`, UTF-8 text, a header line then one line per session, its fields
+// separated by tabs: the date and time it started (ISO 8601, local time), the edition's program
+// ("classer" or "classer3"), and the name of the profile file it wrote, empty if it wrote none (the game
+// closed from outside).
+namespace SessionIndex {
+
+QString path(const QString &gameFolder);
+
+// The profile files of a game folder as they are now, to tell afterwards which one the game wrote.
+using Snapshot = QHash<QString, QPair<qint64, QDateTime>>;
+Snapshot snapshot(const QString &gameFolder);
+// The profile file that appeared or changed since `before` (the newest, if several), or an empty text.
+QString newJournal(const QString &gameFolder, const Snapshot &before);
+
+// Appends a session's line, writing the header first into a new index. False, with the reason, on failure.
+bool append(const QString &gameFolder, const QDateTime &started, const QString &edition,
+    const QString &journal, QString *error);
+
+} // namespace SessionIndex

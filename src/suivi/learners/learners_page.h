@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class LearnerListModel;
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+
+// The adult's page for the learners who share this machine: add one (first name and pictogram), rename
+// one or change their pictogram, remove one (their folder goes to the trash). Each learner then finds
+// themselves in the launcher's "Qui joue ?".
+class LearnersPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Asks the adult to confirm a removal; tests answer without a dialog.
+    using Confirm = std::function<bool(QWidget *parent, const QString &question)>;
+
+    explicit LearnersPage(const QString &classerFolder, Confirm confirm = {}, QWidget *parent = nullptr);
+
+    // Opens the page for ~/Classer in a window of its own, beside parent.
+    static void openWindow(QWidget *parent);
+
+    LearnerListModel *model() const { return m_model; }
+    QListView *list() const { return m_list; }
+    QLineEdit *nameEdit() const { return m_name; }
+    QButtonGroup *pictograms() const { return m_pictograms; }
+    QPushButton *addButton() const { return m_add; }
+    QPushButton *changeButton() const { return m_change; }
+    QPushButton *removeButton() const { return m_remove; }
+    QLabel *message() const { return m_message; }
+
+private:
+    void addLearner();
+    void changeLearner();
+    void removeLearner();
+    void showSelected();
+    void report(const QString &problem, const QString &success);
+    int selectedRow() const;
+    QString chosenPictogram() const;
+
+    Confirm m_confirm;
+    LearnerListModel *m_model;
+    QListView *m_list;
+    QLineEdit *m_name;
+    QButtonGroup *m_pictograms;
+    QPushButton *m_add;
+    QPushButton *m_change;
+    QPushButton *m_remove;
+    QLabel *m_count;
+    QLabel *m_message;
+};

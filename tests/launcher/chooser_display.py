@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The launcher's "Qui joue ?" on a private X server, bare and under openbox, played as a learner would.
+
+chooser_display.py ARTIFACTS LAUNCHER DEMO_IMAGES
+For each screen: three learners in a fresh home; a short press on "Quitter" does nothing; a learner picks
+their button (by keys on some screens, by the pointer on others, found by their pictogram's colour); the
+edition starts in that learner's folder; FIN saves its journal there and the index notes it. Last, holding
+"Quitter" two seconds leaves without starting a game. Exit status 77: skipped (no Xvfb, xdotool or import).
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
+from xsession import TestFailure, XSession, rgb  # noqa: E402
+
+BANNER = rgb("#FFF8CA")  # the game's banner colour, which the chooser's banner shares
+BUTTON_FACE = rgb("#F0F0F0")
+GAME_FORM = rgb("#FFF193")
+LEARNERS = [("Léa", "chat", rgb("#F08020")), ("Tom", "coeur", rgb("#E01020")), ("Inès", "poisson", rgb("#2060E0"))]
+TITLES = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
+
+
+def make_home(demo):
+    home = tempfile.mkdtemp(prefix="classer-chooser-")
+    classer = os.path.join(home, "Classer")
+    shutil.copytree(demo, os.path.join(classer, "images"))
+    learners = [{"folder": f"eleve-{i + 1}", "name": name, "pictogram": pictogram}
+                for i, (name, pictogram, _) in enumerate(LEARNERS)]
+    with open(os.path.join(classer, "eleves.json"), "w", encoding="utf-8") as f:
+        json.dump({"learners": learners}, f)
+    return home
+
+
+def start_launcher(session, launcher, home, edition):
+    log = open(os.path.join(session.runtime, "program.log"), "wb")
+    session.program = subprocess.Popen([launcher, edition], cwd="/", env=dict(session.env, HOME=home),
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    session.wait_for("chooser", lambda s: s.at(s.width // 2, 2) == BANNER
+                            and s.region(LEARNERS[0][2], 0, 0, s.width, s.height), 20, "the chooser")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Qui joue \\?$"], env=session.env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
+    if not found.stdout.split():
+        raise TestFailure("no visible window is titled 'Qui joue ?'")
+    return session.shot("chooser shown")
+
+
+def quit_button(shot):
+    """The centre of the small button in the bottom bar's right half."""
+    box = shot.region(BUTTON_FACE, shot.width // 2, shot.height * 11 // 12, shot.width, shot.height)
+    if not box:
+        raise TestFailure("no Quitter button in the bottom bar")
+    return (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
+
+
+def hold(session, at, seconds):
+    session.xdotool("mousemove", "--sync", *at, "mousedown", 1)
+    time.sleep(seconds)
+    session.xdotool("mouseup", 1)
+
+
+def play_session(session, launcher, home, edition, learner, by_keys):
+    shot = start_launcher(session, launcher, home, edition)
+    hold(session, quit_button(shot), 0.5)
+    time.sleep(2)
+    if session.program.poll() is not None or session.shot("after a short press").at(shot.width // 2, 2) != BANNER:
+        raise TestFailure("a short press on Quitter left the chooser")
+    if by_keys:
+        # The first learner has the focus; Right moves along the row, Tab to the next.
+        session.xdotool("key", *(["Right", "Tab"][:learner]), "Return")
+    else:
+        box = shot.region(LEARNERS[learner][2], 0, 0, shot.width, shot.height)
+        session.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+    title = TITLES[edition]
+    session.wait_for("game", lambda s: s.at(s.width // 2, s.height * 300 // 500) != BANNER
+                     and subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                        env=session.env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL).stdout.split(), 20, f"the game {title}")
+    time.sleep(1)
+    # FIN, in the bottom bar at 560,457 of the 650 × 500 design.
+    session.click(560 * session.width // 650, 457 * session.height // 500)
+    status = session.wait_exit(15)
+    if status != 0:
+        raise TestFailure(f"the launcher ended with status {status}: {session.program_log()}")
+    folder = os.path.join(home, "Classer", f"eleve-{learner + 1}")
+    journal = os.path.join(folder, "personnalisation", "profil", "kolVUS-profil-1.txt")
+    if not os.path.isfile(journal):
+        raise TestFailure(f"no journal in {folder} after FIN")
+    if os.path.realpath(os.path.join(folder, "images")) != os.path.realpath(os.path.join(home, "Classer", "images")):
+        raise TestFailure(f"{folder}/images is not the shared picture folder")
+    with open(os.path.join(folder, "seances.txt"), encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if len(lines) != 2 or not lines[1].endswith(f"\t{edition}\tkolVUS-profil-1.txt"):
+        raise TestFailure(f"unexpected index in {folder}: {lines}")
+    others = [n for n in os.listdir(os.path.join(home, "Classer")) if n.startswith("eleve-")]
+    if others != [f"eleve-{learner + 1}"]:
+        raise TestFailure(f"folders made for learners who did not play: {others}")
+
+
+def leave_by_long_press(session, launcher, home):
+    shot = start_launcher(session, launcher, home, "classer")
+    hold(session, quit_button(shot), 2.6)
+    status = session.wait_exit(10)
+    if status != 0 or any(n.startswith("eleve-") for n in os.listdir(os.path.join(home, "Classer"))):
+        raise TestFailure("holding Quitter did not leave without a game")
+
+
+def main():
+    artifacts, launcher, demo = sys.argv[1:4]
+    for tool in ("Xvfb", "xdotool", "import"):
+        if not shutil.which(tool):
+            print(f"SKIP: {tool} is not installed")
+            return 77
+    cases = [((650, 500), False, "classer3", 2, True), ((1920, 1080), False, "classer", 1, False),
+             ((650, 500), True, "classer", 1, False), ((1920, 1080), True, "classer3", 2, True)]
+    failed = False
+    for (width, height), managed, edition, learner, by_keys in cases:
+        if managed and not shutil.which("openbox"):
+            print("SKIP: openbox is not installed, the chooser is not tried under a window manager")
+            continue
+        name = f"{width}x{height}-{'openbox' if managed else 'bare'}"
+        session = XSession(width, height, os.path.join(artifacts, name))
+        wm = None
+        home = make_home(demo)
+        try:
+            if managed:
+                wm = subprocess.Popen(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+                time.sleep(1)
+            play_session(session, launcher, home, edition, learner, by_keys)
+            if not managed:
+                fresh = make_home(demo)
+                try:
+                    leave_by_long_press(session, launcher, fresh)
+                finally:
+                    shutil.rmtree(fresh, ignore_errors=True)
+            print(f"PASS {name}: {LEARNERS[learner][0]} chose by {'keys' if by_keys else 'pointer'}, "
+                  f"{edition} played in their folder")
+        except TestFailure as error:
+            failed = True
+            print(f"FAIL {name}: {error}")
+            print(f"  screenshots kept in {session.keep_shots()}")
+        finally:
+            session.close()
+            if wm is not None:
+                wm.terminate()
+                wm.wait()
+            shutil.rmtree(home, ignore_errors=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

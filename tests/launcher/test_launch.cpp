@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/profile_store.h"
+#include "launcher/journal_archive.h"
+#include "launcher/launch.h"
+#include "launcher/learner_store.h"
+#include "launcher/session_index.h"
+#include "registry.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+const QDateTime sessionTime(QDate(2026, 12, 17), QTime(9, 30, 12));
+
+// A learner's folder ~/Classer under a temporary home, with `count` journals of distinct bytes and dates,
+// and entries beside them that are not profile files.
+struct Home
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("Classer"));
+    QDir profil { folder + QStringLiteral("/personnalisation/profil") };
+    QStringList others { QStringLiteral("notes.txt"), QStringLiteral("kolVUS-profil-0.txt"),
+        QStringLiteral("kolVUS-profil-07.txt"), QStringLiteral("kolVUS-profil-5.txt~") };
+
+    explicit Home(int count)
+    {
+        QDir().mkpath(profil.path());
+        QDir().mkpath(folder + QStringLiteral("/images"));
+        for (int n = 1; n <= count; ++n) {
+            write(profil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
+        }
+        for (const QString &name : others) {
+            write(profil.filePath(name), 0);
+        }
+        // A folder bearing a journal's name is no journal.
+        profil.mkdir(QStringLiteral("kolVUS-profil-%1.txt").arg(count + 1));
+    }
+    static QByteArray bytesOf(int n)
+    {
+        return QByteArray("09:00:01 - D\xe9"
+                          "but\r\n")
+            .repeated(n + 1);
+    }
+    static QDateTime dateOf(int n) { return QDateTime(QDate(2026, 9, 1), QTime(8, 0)).addSecs(3600 * n); }
+    static void write(const QString &path, int n)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytesOf(n));
+        file.flush();
+        QVERIFY(file.setFileTime(dateOf(n), QFileDevice::FileModificationTime));
+    }
+    // Every journal 1 … count is in `where`, with its bytes and date.
+    static void verifyJournals(const QDir &where, int count)
+    {
+        const QRegularExpression journalName(QStringLiteral("^kolVUS-profil-[1-9][0-9]*\\.txt$"));
+        QCOMPARE(where.entryList(QDir::Files).filter(journalName).size(), count);
+        for (int n = 1; n <= count; ++n) {
+            const QString path = where.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            QCOMPARE(file.readAll(), bytesOf(n));
+            QCOMPARE(QFileInfo(path).lastModified(), dateOf(n));
+        }
+    }
+    void verifyOthersStay() const
+    {
+        for (const QString &name : others) {
+            QVERIFY2(QFileInfo(profil.filePath(name)).isFile(), qPrintable(name));
+        }
+    }
+    QStringList archives() const
+    {
+        return QDir(folder + QStringLiteral("/personnalisation/archives"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+} // namespace
+
+class LaunchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void archivesFromNinety_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("archived");
+        QTest::newRow("89 journals stay") << 89 << false;
+        QTest::newRow("90 journals are archived") << 90 << true;
+        QTest::newRow("100 journals are archived") << 100 << true;
+    }
+    void archivesFromNinety()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, archived);
+        Home home(count);
+        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime);
+        QCOMPARE(outcome.problem, QString());
+        QCOMPARE(outcome.moved, archived ? count : 0);
+        home.verifyOthersStay();
+        if (!archived) {
+            Home::verifyJournals(home.profil, count);
+            QCOMPARE(home.archives(), QStringList());
+            return;
+        }
+        QCOMPARE(home.archives(), QStringList { QStringLiteral("2026-12-17 09-30") });
+        Home::verifyJournals(QDir(outcome.archive), count);
+        Home::verifyJournals(home.profil, 0);
+        QCOMPARE(ProfileStore(home.folder).chooseProfileNumber(), 1);
+    }
+
+    void takenNameGetsASuffix()
+    {
+        Home home(95);
+        QDir taken(home.folder + QStringLiteral("/personnalisation/archives/2026-12-17 09-30"));
+        QVERIFY(taken.mkpath(QStringLiteral(".")));
+        Home::write(taken.filePath(QStringLiteral("kolVUS-profil-1.txt")), 500);
+        QVERIFY(QDir().mkpath(taken.path() + QStringLiteral(" (2)")));
+
+        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime);
+        QCOMPARE(QFileInfo(outcome.archive).fileName(), QStringLiteral("2026-12-17 09-30 (3)"));
+        Home::verifyJournals(QDir(outcome.archive), 95);
+        QFile earlier(taken.filePath(QStringLiteral("kolVUS-profil-1.txt")));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), Home::bytesOf(500));
+    }
+
+    // Whatever stops the archiving, every journal is back where it was and the game starts all the same.
+    void failureLeavesEverythingAndStartsTheGame_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("read-only archive folder") << QStringLiteral("read-only");
+        QTest::newRow("archive folder is a file") << QStringLiteral("file");
+        QTest::newRow("the 40th move fails") << QStringLiteral("move");
+    }
+    void failureLeavesEverythingAndStartsTheGame()
+    {
+        QFETCH(QString, failure);
+        Home home(93);
+        const QString archives = home.folder + QStringLiteral("/personnalisation/archives");
+        LaunchSetup setup = stubSetup(home);
+        if (failure == QLatin1String("read-only")) {
+            QVERIFY(QDir().mkpath(archives));
+            QVERIFY(QFile::setPermissions(archives, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (::geteuid() == 0) {
+                QFile::setPermissions(
+                    archives, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QSKIP("root writes into read-only folders");
+            }
+        } else if (failure == QLatin1String("file")) {
+            Home::write(archives, 0);
+        } else {
+            auto moves = std::make_shared<int>(0);
+            setup.move = [moves](const QString &from, const QString &to, QString *error) {
+                if (++*moves == 40) {
+                    *error = QStringLiteral("Aucun espace disponible sur le périphérique");
+                    return false;
+                }
+                return JournalArchive::moveFile(from, to, error);
+            };
+        }
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+
+        QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        QFile::setPermissions(
+            archives, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.first().startsWith(QStringLiteral("les journaux n'ont pas été archivés")),
+            qPrintable(notes.first()));
+        Home::verifyJournals(home.profil, 93);
+        home.verifyOthersStay();
+        QCOMPARE(home.archives(), QStringList());
+        QVERIFY(QFileInfo::exists(home.folder + QStringLiteral("/started")));
+    }
+
+    // First use: ~/Classer is made with a copy of the demo pictures and an empty profile folder; later the
+    // adult's pictures are kept, and journals under 90 stay where they are.
+    void firstUseMakesTheFolder()
+    {
+        QTemporaryDir tmp;
+        Home stub(0);
+        LaunchSetup setup = stubSetup(stub);
+        setup.home = tmp.path();
+        QCOMPARE(launch(QStringLiteral("classer3"), setup), 0);
+        const QDir folder(tmp.filePath(QStringLiteral("Classer")));
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files),
+            QDir(setup.demoImages).entryList(QDir::Files));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("personnalisation/profil"))).isDir());
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("started"))));
+
+        QFile::remove(folder.filePath(QStringLiteral("images/a.bmp")));
+        QCOMPARE(launch(QStringLiteral("classer3"), setup), 0);
+        QCOMPARE(QDir(folder.filePath(QStringLiteral("images"))).entryList(QDir::Files),
+            QStringList { QStringLiteral("b.bmp") });
+    }
+
+    // With learners, a choice starts the game in the learner's folder, archived first, and the session is
+    // noted in its index; leaving the chooser starts nothing.
+    void learnerPlaysInTheirFolder_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a learner chosen") << true;
+        QTest::newRow("the adult leaves") << false;
+    }
+    void learnerPlaysInTheirFolder()
+    {
+        QFETCH(bool, chosen);
+        Home home(0);
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        for (const char *name : { "Léa", "Tom", "Inès" }) {
+            QCOMPARE(store.add(QString::fromUtf8(name), QStringLiteral("chat")), QString());
+        }
+        const QString tom = store.folderPath(store.learners().at(1));
+        const QDir tomProfil(tom + QStringLiteral("/personnalisation/profil"));
+        for (int n = 1; n <= 90; ++n) {
+            Home::write(tomProfil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
+        }
+        LaunchSetup setup = stubSetup(home);
+        QStringList offered;
+        setup.choose = [&](const QList<Learner> &learners) -> std::optional<int> {
+            for (const Learner &learner : learners) {
+                offered << learner.name;
+            }
+            return chosen ? std::optional<int>(1) : std::nullopt;
+        };
+
+        QCOMPARE(launch(QStringLiteral("classer3"), setup), 0);
+        QCOMPARE(
+            offered, (QStringList { QStringLiteral("Léa"), QStringLiteral("Tom"), QStringLiteral("Inès") }));
+        QVERIFY(!QFileInfo::exists(home.folder + QStringLiteral("/started")));
+        QCOMPARE(QFileInfo::exists(tom + QStringLiteral("/started")), chosen);
+        if (!chosen) {
+            QVERIFY(!QFileInfo::exists(SessionIndex::path(tom)));
+            return;
+        }
+        QCOMPARE(tomProfil.entryList(QDir::Files), QStringList { QStringLiteral("kolVUS-profil-1.txt") });
+        const QStringList archives = QDir(tom + QStringLiteral("/personnalisation/archives"))
+                                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(archives.size(), 1);
+        Home::verifyJournals(
+            QDir(tom + QStringLiteral("/personnalisation/archives/") + archives.first()), 90);
+
+        // A game closed from outside saves no journal: the index says so with an empty name.
+        QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        QFile index(SessionIndex::path(tom));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(index.readAll()),
+            QStringLiteral("date\tédition\tjournal\n"
+                           "2026-12-17T09:30:12\tclasser3\tkolVUS-profil-1.txt\n"
+                           "2026-12-17T09:30:12\tclasser\t\n"));
+    }
+
+private:
+    // Programs that only note where they were started, and two demo pictures.
+    static LaunchSetup stubSetup(const Home &home)
+    {
+        LaunchSetup setup;
+        setup.programsFolder = home.dir.filePath(QStringLiteral("bin"));
+        setup.demoImages = home.dir.filePath(QStringLiteral("demo"));
+        setup.home = home.dir.path();
+        setup.now = [] { return sessionTime; };
+        QDir().mkpath(setup.programsFolder);
+        QDir().mkpath(setup.demoImages);
+        for (const char *name : { "classer", "classer3", "classer-suivi" }) {
+            const QString path = QDir(setup.programsFolder).filePath(QLatin1String(name));
+            QFile program(path);
+            program.open(QIODevice::WriteOnly);
+            // classer3 also saves a journal, as the game does at FIN.
+            program.write(qstrcmp(name, "classer3") != 0
+                    ? "#!/bin/sh\ntouch started\n"
+                    : "#!/bin/sh\ntouch started\nn=1\n"
+                      "while [ -e personnalisation/profil/kolVUS-profil-$n.txt ]; do n=$((n + 1)); done\n"
+                      "printf 'Fin\\r\\n' >personnalisation/profil/kolVUS-profil-$n.txt\n");
+            program.close();
+            QFile::setPermissions(
+                path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        for (const char *name : { "a.bmp", "b.bmp" }) {
+            QFile picture(QDir(setup.demoImages).filePath(QLatin1String(name)));
+            picture.open(QIODevice::WriteOnly);
+            picture.write("BM");
+        }
+        return setup;
+    }
+};
+
+REGISTER_TEST(LaunchTest);
+#include "test_launch.moc"

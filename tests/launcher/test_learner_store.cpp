@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "launcher/learner_store.h"
+#include "launcher/pictograms.h"
+#include "registry.h"
+
+#include <QtTest>
+
+namespace {
+// ~/Classer under a temporary home, with its shared picture folder, and the system's trash inside it
+// (its data folder ~/.local/share not made yet, as on a new account).
+struct Classer
+{
+    QTemporaryDir home;
+    QString folder = home.filePath(QStringLiteral("Classer"));
+    Classer()
+    {
+        QDir().mkpath(folder + QStringLiteral("/images"));
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
+    }
+    QString trashed(const QString &name) const
+    {
+        return home.filePath(QStringLiteral("share/Trash/files/") + name);
+    }
+};
+} // namespace
+
+class LearnerStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Learners named alike get folders of their own; each plays on the shared pictures; the list is read
+    // back.
+    void addMakesAFolderPerLearner()
+    {
+        Classer classer;
+        LearnerStore store(classer.folder);
+        QCOMPARE(store.add(QStringLiteral("  Léa   Chloé "), QStringLiteral("chat")), QString());
+        QCOMPARE(store.add(QStringLiteral("Léa Chloé"), QStringLiteral("poisson")), QString());
+        QCOMPARE(store.learners().size(), 2);
+        QCOMPARE(store.learners().at(0).name, QStringLiteral("Léa Chloé"));
+        QVERIFY(store.learners().at(0).folder != store.learners().at(1).folder);
+
+        for (const Learner &learner : store.learners()) {
+            const QDir folder(store.folderPath(learner));
+            QVERIFY(QFileInfo(folder.filePath(QStringLiteral("personnalisation/profil"))).isDir());
+            const QFileInfo images(folder.filePath(QStringLiteral("images")));
+            QVERIFY(images.isSymLink());
+            QCOMPARE(images.canonicalFilePath(), QFileInfo(store.sharedImages()).canonicalFilePath());
+        }
+
+        LearnerStore again(classer.folder);
+        QVERIFY(again.load());
+        QCOMPARE(again.learners().size(), 2);
+        QCOMPARE(again.learners().at(1).name, QStringLiteral("Léa Chloé"));
+        QCOMPARE(again.learners().at(1).pictogram, QStringLiteral("poisson"));
+        QCOMPARE(again.learners().at(1).folder, store.learners().at(1).folder);
+    }
+
+    // A rename changes the name and pictogram only: the folder and its journals stay where they are.
+    void renameMovesNothing()
+    {
+        Classer classer;
+        LearnerStore store(classer.folder);
+        QCOMPARE(store.add(QStringLiteral("Zoe"), QStringLiteral("lune")), QString());
+        const QString folder = store.folderPath(store.learners().at(0));
+        QFile journal(folder + QStringLiteral("/personnalisation/profil/kolVUS-profil-1.txt"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+
+        QCOMPARE(store.change(0, QStringLiteral("Zoé-Hélène"), QStringLiteral("etoile")), QString());
+        LearnerStore again(classer.folder);
+        QVERIFY(again.load());
+        QCOMPARE(again.learners().at(0).name, QStringLiteral("Zoé-Hélène"));
+        QCOMPARE(again.learners().at(0).pictogram, QStringLiteral("etoile"));
+        QCOMPARE(again.folderPath(again.learners().at(0)), folder);
+        QVERIFY(journal.exists());
+    }
+
+    // Removing sends the folder, journals and all, to the trash; the shared pictures stay.
+    void removeSendsTheFolderToTheTrash()
+    {
+        Classer classer;
+        LearnerStore store(classer.folder);
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("voiture")), QString());
+        QCOMPARE(store.add(QStringLiteral("Inès"), QStringLiteral("soleil")), QString());
+        const Learner tom = store.learners().at(0);
+        QFile journal(store.folderPath(tom) + QStringLiteral("/personnalisation/profil/kolVUS-profil-1.txt"));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write("09:00:01 - D\xe9"
+                      "but\r\n");
+        journal.close();
+
+        QCOMPARE(store.remove(0), QString());
+        QVERIFY(!QFileInfo::exists(store.folderPath(tom)));
+        QVERIFY(QFileInfo(
+            classer.trashed(tom.folder) + QStringLiteral("/personnalisation/profil/kolVUS-profil-1.txt"))
+                    .isFile());
+        QVERIFY(QFileInfo(store.sharedImages()).isDir());
+        LearnerStore again(classer.folder);
+        QVERIFY(again.load());
+        QCOMPARE(again.learners().size(), 1);
+        QCOMPARE(again.learners().at(0).name, QStringLiteral("Inès"));
+    }
+
+    void refusedEntriesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pictogram");
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("empty name") << QStringLiteral("   ") << QStringLiteral("chat") << 0
+                                    << QStringLiteral("Le prénom est vide.");
+        QTest::newRow("name too long") << QString(31, QLatin1Char('a')) << QStringLiteral("chat") << 0
+                                       << QStringLiteral("Le prénom est trop long (30 caractères au plus).");
+        QTest::newRow("unknown pictogram") << QStringLiteral("Léo") << QStringLiteral("../chat") << 0
+                                           << QStringLiteral("Choisissez un pictogramme.");
+        QTest::newRow("a 31st learner")
+            << QStringLiteral("Léo") << QStringLiteral("chat") << 30
+            << QStringLiteral("Il y a déjà 30 élèves, le plus grand nombre possible.");
+    }
+    void refusedEntriesChangeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pictogram);
+        QFETCH(int, existing);
+        QFETCH(QString, problem);
+        Classer classer;
+        LearnerStore store(classer.folder);
+        for (int i = 0; i < existing; ++i) {
+            QCOMPARE(store.add(QStringLiteral("Élève %1").arg(i), QStringLiteral("arbre")), QString());
+        }
+        const QStringList before = QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(store.add(name, pictogram), problem);
+        QCOMPARE(store.learners().size(), existing);
+        QCOMPARE(QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // The list file names folders; one that points outside ~/Classer is not taken.
+    void editedListCannotPointElsewhere()
+    {
+        Classer classer;
+        QFile list(classer.folder + QStringLiteral("/eleves.json"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(R"({"learners":[{"folder":"../../etc","name":"X","pictogram":"chat"},)"
+                   R"({"folder":"eleve-2","name":"Lou","pictogram":"chat"}]})");
+        list.close();
+        LearnerStore store(classer.folder);
+        QVERIFY(store.load());
+        QCOMPARE(store.learners().size(), 1);
+        QCOMPARE(store.learners().at(0).folder, QStringLiteral("eleve-2"));
+    }
+
+    // At least sixteen pictograms, each drawn, each of its own main colour.
+    void pictogramsAreDistinct()
+    {
+        QVERIFY(Pictograms::names().size() >= 16);
+        QHash<QRgb, QString> mainColours;
+        for (const QString &name : Pictograms::names()) {
+            const QImage image = Pictograms::render(name, 64).toImage();
+            QHash<QRgb, int> counts;
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor colour = image.pixelColor(x, y);
+                    if (colour.alpha() == 255) {
+                        ++drawn;
+                        ++counts[qRgb(colour.red() & 0xE0, colour.green() & 0xE0, colour.blue() & 0xE0)];
+                    }
+                }
+            }
+            QVERIFY2(drawn > 64 * 64 / 5, qPrintable(name));
+            const QRgb main
+                = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                      return a.second < b.second;
+                  })->first;
+            QVERIFY2(!mainColours.contains(main),
+                qPrintable(name + QStringLiteral(" looks like ") + mainColours.value(main)));
+            mainColours.insert(main, name);
+        }
+    }
+};
+
+REGISTER_TEST(LearnerStoreTest);
+#include "test_learner_store.moc"
