@@ -2,6 +2,7 @@
 #include "journal/profile_store.h"
 
 #include "journal/file_encoding.h"
+#include "journal/journal_format.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -18,7 +19,9 @@ ProfileStore::ProfileStore(QString baseFolder, std::shared_ptr<FileSystem> fileS
 
 QString ProfileStore::profilePath(int n) const
 {
-    const QString relative = QStringLiteral("personnalisation/profil/kolVUS-profil-%1.txt").arg(n);
+    const QString relative
+        = QStringLiteral("%1/%2%3%4")
+              .arg(ProfileFile::folder, ProfileFile::namePrefix, QString::number(n), ProfileFile::nameSuffix);
     return m_baseFolder.isEmpty() ? relative : QDir(m_baseFolder).filePath(relative);
 }
 

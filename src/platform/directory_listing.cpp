@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
-#include <ctime>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -47,33 +46,6 @@ EntryKind entryKind(const QString &path)
     }
     return info.isFile() ? EntryKind::RegularFile : EntryKind::Other;
 #endif
-}
-
-EntryStatus entryStatus(const QString &path)
-{
-    EntryStatus status;
-#ifdef Q_OS_UNIX
-    struct stat info; // filled by a successful call
-    status.kind = kindOf(::stat(QFile::encodeName(path).constData(), &info), info);
-    if (status.kind == EntryKind::Missing) {
-        return status;
-    }
-    status.size = status.kind == EntryKind::RegularFile ? qint64(info.st_size) : 0;
-    const time_t seconds = info.st_mtim.tv_sec;
-    struct tm local; // filled by a successful call
-    const qint64 msecs = qint64(seconds) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    status.modified = localtime_r(&seconds, &local) != nullptr
-        ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, int(local.tm_gmtoff))
-        : QDateTime::fromMSecsSinceEpoch(msecs);
-#else
-    const QFileInfo info(path);
-    status.kind = entryKind(path);
-    if (status.kind != EntryKind::Missing) {
-        status.size = status.kind == EntryKind::RegularFile ? info.size() : 0;
-        status.modified = info.lastModified();
-    }
-#endif
-    return status;
 }
 
 bool listsBefore(const QString &a, const QString &b)
