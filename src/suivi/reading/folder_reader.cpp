@@ -65,7 +65,8 @@ JournalSession readListed(const Listed &file, qint64 maxBytes)
     }
     QFile reading(session.path);
     errno = 0;
-    if (!reading.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the bytes go straight into the array they are kept in, not through QFile's buffer first.
+    if (!reading.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         session.note = QStringLiteral("Le fichier ne peut pas être lu : %1.")
                            .arg(frenchReason(FileError { errno, reading.errorString() }));
         return session;

@@ -171,10 +171,15 @@ std::optional<int> parseTimeOfDay(QByteArrayView text)
 
 std::optional<Kind> eventKind(QByteArrayView text)
 {
+    for (const auto &[eventText, kind] : eventTexts()) {
+        if (text == eventText) {
+            return kind;
+        }
+    }
     // Spaces at the end are forgiven: an editor may have trimmed the one that ends "Vérification : ".
     const QByteArrayView trimmed = trimmedBlanks(text);
     for (const auto &[eventText, kind] : eventTexts()) {
-        if (text == eventText || trimmed == trimmedBlanks(eventText)) {
+        if (trimmed == trimmedBlanks(eventText)) {
             return kind;
         }
     }
