@@ -86,8 +86,8 @@ DirectorySnapshot takeSnapshot(const QString &folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QDir dir(folder);
 #ifdef Q_OS_UNIX
-    // Each entry is looked up from the folder already open, not from the working directory again: a tenth
-    // of the listing's time in a folder of 10,000 pictures.
+    // Each entry is looked up from the folder already open, not from the working directory again: a folder
+    // of pictures can hold thousands of entries.
     const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
     while (it.hasNext()) {
@@ -111,9 +111,9 @@ DirectorySnapshot takeSnapshot(const QString &folder)
         ::close(folderFd);
     }
 #endif
-    // Sorted by keys made once per entry: listsBefore upper-cases every letter of both names at every one of
-    // the n log n comparisons, a quarter of the time of a listing of 10,000 pictures. The key's order is
-    // listsBefore's: upper-cased code units, a prefix first, then the names' bytes.
+    // Sorted by keys made once per entry, since listsBefore upper-cases every letter of both names at every
+    // one of the n log n comparisons. The key's order is listsBefore's: upper-cased code units, a prefix
+    // first, then the names' bytes.
     struct Keyed
     {
         QString upper;
