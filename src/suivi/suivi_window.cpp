@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -260,8 +261,8 @@ void SuiviWindow::openFolder(const QString &folder)
             m_options.settings->setValue(QLatin1String(settingsKey), path);
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         sessions = JournalReader::readFolder(path, m_options.maxBytes, m_options.folderBytes);
-        QApplication::restoreOverrideCursor();
     }
     showSessions(path, std::move(sessions));
 }
