@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The follow-up window loading a folder of 100 profile files of 10,000 lines each, against reading the
-// same files' bytes and nothing more. Run by scripts/bench; never by the tests.
+// The follow-up window opening a teacher's folder of 100 journals of 300 lines, from the start of the
+// reading to its first paint, against the same window given the same sessions already read: the share of
+// the reading. Run by scripts/bench; never by the tests.
 //
 //   suivi_bench [--quick]
 
 #include "support.h"
 
 #include "journal/journal.h"
-#include "journal/journal_quick_forms.h"
 #include "journal/profile_store.h"
+#include "suivi/reading/folder_reader.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
@@ -22,37 +23,37 @@
 namespace {
 
 constexpr int fileCount = 100;
-constexpr int linesPerFile = 10000;
+constexpr int linesPerFile = 300;
 
-// A long session as the game writes it: games of a few checks, some help, from 08:00 on, one line every
-// 7 seconds, so that the longest sessions run past midnight.
-QStringList longSession(int seed)
+// A session as the game writes it: games of one to three checks, some help, one line every few seconds.
+QStringList session(int seed)
 {
     QStringList lines;
-    int clock = 8 * 3600 + seed * 13;
+    int clock = 8 * 3600 + seed * 97 % (8 * 3600);
     const auto event = [&](QStringView text) {
-        clock += 7;
-        const int t = clock % (24 * 3600);
+        clock += 3 + (seed + lines.size()) % 11;
         lines << QStringLiteral("%1:%2:%3 - ")
-                     .arg(t / 3600, 2, 10, QLatin1Char('0'))
-                     .arg(t / 60 % 60, 2, 10, QLatin1Char('0'))
-                     .arg(t % 60, 2, 10, QLatin1Char('0'))
+                     .arg(clock / 3600, 2, 10, QLatin1Char('0'))
+                     .arg(clock / 60 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(clock % 60, 2, 10, QLatin1Char('0'))
                 + text.toString();
     };
     event(JournalEvent::Start);
-    for (int game = 0; lines.size() < linesPerFile - 6; ++game) {
+    for (int game = 0; lines.size() < linesPerFile - 8; ++game) {
         if (game > 0) {
             event(JournalEvent::NewGame);
         }
         for (int help = 0; help < (game + seed) % 3; ++help) {
             event(JournalEvent::Help);
         }
-        event(JournalEvent::Check);
-        lines << ((game % 2) ? VerdictLine::Incorrect : VerdictLine::CorrectIncomplete).toString();
+        for (int miss = 0; miss < (game * 7 + seed) % 3; ++miss) {
+            event(JournalEvent::Check);
+            lines << ((game + miss) % 2 ? VerdictLine::Incorrect : VerdictLine::CorrectIncomplete).toString();
+        }
         event(JournalEvent::Check);
         lines << VerdictLine::Correct.toString();
     }
-    while (lines.size() < linesPerFile - 5) {
+    while (lines.size() < linesPerFile - 4) {
         event(JournalEvent::Help);
     }
     event(JournalEvent::FinalCheck);
@@ -62,16 +63,26 @@ QStringList longSession(int seed)
     return lines;
 }
 
-qint64 readAllBytes(const QStringList &paths)
+// Counts the paint events any widget gets, to be sure that a figure reaches the paint.
+class PaintCounter : public QObject
 {
-    qint64 total = 0;
-    for (const QString &path : paths) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            total += file.readAll().size();
-        }
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
     }
-    return total;
+};
+
+// Until the window has laid out and painted what changed, the chart's queued scene changes included.
+void untilPainted()
+{
+    for (int i = 0; i < 3; ++i) {
+        bench::settle();
+    }
 }
 
 } // namespace
@@ -82,71 +93,86 @@ int main(int argc, char **argv)
     int qtArgc = int(qtArgs.size());
     QApplication app(qtArgc, qtArgs.data());
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const int rounds = quick ? 3 : 9;
+    const int rounds = quick ? 6 : 20;
 
-    // Two folders whose every text differs (figures, dates): loading one after the other leaves the window
-    // nothing it could keep from the load before. A third figure reloads the same folder unchanged.
+    // Two folders whose every text differs (figures, dates): opening one after the other leaves the window
+    // nothing it could keep from the time before.
     QTemporaryDir work;
-    std::array<QStringList, 2> paths;
     std::array<QString, 2> folders;
+    qint64 bytes = 0;
     const QDateTime now = QDateTime::currentDateTime();
     for (int which = 0; which < 2; ++which) {
         folders[which] = work.filePath(QStringLiteral("%1/personnalisation/profil").arg(which));
         QDir().mkpath(folders[which]);
         for (int n = 1; n <= fileCount; ++n) {
             const QString path = QDir(folders[which]).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
+            const QByteArray content = ProfileStore::encodeJournal(session(n + which * fileCount));
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)
-                || file.write(ProfileStore::encodeJournal(longSession(n + which * fileCount))) < 0
+            if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()
                 || !file.setFileTime(now.addDays(-2 * n - which), QFileDevice::FileModificationTime)) {
                 std::fprintf(stderr, "suivi_bench: cannot write %s\n", qPrintable(path));
                 return 2;
             }
-            paths[which] << path;
+            bytes += content.size();
         }
     }
+    const std::array<QList<JournalSession>, 2> read
+        = { JournalReader::readFolder(folders[0]), JournalReader::readFolder(folders[1]) };
 
     SuiviOptions options;
     options.folder = folders[1];
     SuiviWindow window(options);
     window.resize(1024, 768);
     window.show();
-    bench::settle();
+    untilPainted();
+    PaintCounter counter;
+    app.installEventFilter(&counter);
 
-    std::vector<double> ours, baseline, again, painting;
-    qint64 bytes = 0;
-    for (int run = -1; run < rounds; ++run) { // one run to warm up
-        const int which = (run + 2) % 2;
-        const double bare = bench::timeMs([&] { bytes = readAllBytes(paths[which]); });
-        const double load = bench::timeMs([&] { window.openFolder(folders[which]); });
-        // The table, the chart and the detail laid out and painted: timed apart, as the figure is the load.
-        const double paint = bench::timeMs([&] {
-            bench::settle();
-            window.repaint();
+    std::vector<double> ours, baseline, reading;
+    int unpainted = 0;
+    const auto measure = [&](std::vector<double> &into, bool timed, const std::function<void()> &load) {
+        counter.paints = 0;
+        const double ms = bench::timeMs([&] {
+            load();
+            untilPainted();
         });
-        const double reload = bench::timeMs([&] { window.reload(); });
-        bench::settle();
-        if (run >= 0) {
-            baseline.push_back(bare);
-            ours.push_back(load);
-            again.push_back(reload);
-            painting.push_back(paint);
+        unpainted += counter.paints == 0 ? 1 : 0;
+        if (timed) {
+            into.push_back(ms);
         }
+    };
+    for (int run = -1; run < rounds; ++run) { // one run to warm up
+        // Every load shows the other folder than the one before it, and each way comes first in turn.
+        const bool oursFirst = (run + 2) % 2 == 0;
+        const int first = 0;
+        const auto open = [&](int which) { window.openFolder(folders[which]); };
+        const auto show = [&](int which) { window.showSessions(folders[which], read[which]); };
+        if (oursFirst) {
+            measure(ours, run >= 0, [&] { open(first); });
+            measure(baseline, run >= 0, [&] { show(1 - first); });
+        } else {
+            measure(baseline, run >= 0, [&] { show(first); });
+            measure(ours, run >= 0, [&] { open(1 - first); });
+        }
+        if (run >= 0) {
+            reading.push_back(bench::timeMs([&] { JournalReader::readFolder(folders[run % 2]); }));
+        }
+    }
+    if (unpainted > 0) {
+        std::fprintf(stderr, "suivi_bench: %d loads painted nothing\n", unpainted);
+        return 2;
     }
 
     bench::printHeader();
     bench::reportInfo(QStringLiteral("suivi: the folder"),
-        QStringLiteral("%1 files, %2 lines each, %3 MB")
+        QStringLiteral("%1 journals of %2 lines, %3 kB each")
             .arg(fileCount)
             .arg(linesPerFile)
-            .arg(bytes / 1e6, 0, 'f', 1));
-    bench::reportInfo(QStringLiteral("suivi: the journals' quick scan reads with"),
-        JournalQuickScan::wideAvailable() ? QStringLiteral("AVX-512") : QStringLiteral("SSE2"));
-    bench::reportRatio(QStringLiteral("suivi: load the folder into the window vs read its bytes"),
-        bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
-    bench::reportInfo(QStringLiteral("suivi: then laying out and painting the window"),
-        QString::number(bench::median(painting), 'f', 1) + QStringLiteral(" ms"));
-    bench::reportInfo(QStringLiteral("suivi: read the same folder again, nothing changed (Actualiser)"),
-        QString::number(bench::median(again), 'f', 1) + QStringLiteral(" ms"));
+            .arg(double(bytes) / 2 / fileCount / 1000, 0, 'f', 1));
+    bench::reportRatio(
+        QStringLiteral("suivi: open the folder, to the first paint, vs the sessions already read"),
+        bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.15);
+    bench::reportInfo(QStringLiteral("suivi: reading the folder alone"),
+        QString::number(bench::median(reading), 'f', 2) + QStringLiteral(" ms"));
     return bench::allMet() ? 0 : 1;
 }

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/file_encoding.h"
 
+#include "journal/journal_format.h"
 #include "platform/failure.h"
 
 #include <QStringEncoder>
+#include <cstring>
 
 namespace {
+
+constexpr qsizetype lineEndSize = sizeof ProfileFile::lineEnd - 1;
 
 // ASCII and U+00A0 to U+00FF are their own byte in Windows-1252.
 bool isOwnByte(char16_t c)
@@ -17,7 +21,7 @@ bool isOwnByte(char16_t c)
 // it cannot write with 0x1A, and a question mark reads better in a text file.
 QByteArray encodeOne(QStringView character)
 {
-    QStringEncoder encoder("windows-1252");
+    QStringEncoder encoder(ProfileFile::encoding);
     if (!encoder.isValid()) {
         fail(QStringLiteral("Le codage Windows-1252 n'est pas disponible sur ce système."));
     }
@@ -46,10 +50,9 @@ namespace ProfileFileEncoding {
 void appendLine(QByteArray &bytes, QStringView line)
 {
     // Nearly every line holds only characters that are their own byte: they are copied straight in, in one
-    // pass that also notes any other character (an encoder made for every line made saving a long journal
-    // eighteen times slower than writing its bytes).
+    // pass that also notes any other character, as making an encoder for every line is slow.
     const qsizetype start = bytes.size();
-    bytes.resize(start + line.size() + 2); // grows the capacity geometrically
+    bytes.resize(start + line.size() + lineEndSize); // grows the capacity geometrically
     char *out = bytes.data() + start;
     char16_t others = 0;
     for (const QChar character : line) {
@@ -60,11 +63,10 @@ void appendLine(QByteArray &bytes, QStringView line)
     if (others != 0) {
         bytes.truncate(start);
         appendSlowly(bytes, line);
-        bytes += "\r\n";
+        bytes += ProfileFile::lineEnd;
         return;
     }
-    *out++ = '\r';
-    *out = '\n';
+    std::memcpy(out, ProfileFile::lineEnd, lineEndSize);
 }
 
 } // namespace ProfileFileEncoding

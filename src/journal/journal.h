@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "journal/journal_format.h"
 #include "platform/time_format.h"
 
 #include <QByteArray>
@@ -12,24 +13,6 @@
 // A line of the journal: an event line (time of day, " - ", event text) or a verdict line (four spaces and a
 // word). Plain text, so the journal is a QStringList.
 using JournalLine = QString;
-
-// The exact texts of the journal's events, each written by AddEvent after the time of day.
-namespace JournalEvent {
-inline constexpr QStringView Start = u"Début";
-inline constexpr QStringView NewGame = u"Nouvelle partie";
-inline constexpr QStringView Help = u"Aide";
-inline constexpr QStringView Check = u"Vérification : "; // the trailing space is part of the text
-inline constexpr QStringView FinalCheck = u"Vérification finale automatique";
-inline constexpr QStringView End = u"Fin";
-} // namespace JournalEvent
-
-// The verdict lines, written verbatim by AddLine right after a check's event line.
-namespace VerdictLine {
-inline constexpr QStringView Correct = u"    correct";
-inline constexpr QStringView CorrectIncomplete = u"    correct incomplet";
-inline constexpr QStringView Incorrect = u"    incorrect";
-inline constexpr QStringView Empty = u"    vide";
-} // namespace VerdictLine
 
 // What the player did, as text lines in order, kept in memory until the profile file is saved.
 class Journal

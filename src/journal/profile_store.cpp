@@ -2,10 +2,12 @@
 #include "journal/profile_store.h"
 
 #include "journal/file_encoding.h"
+#include "journal/journal_format.h"
 #include "platform/failure.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 constexpr int replacedNumber = 100;
@@ -18,7 +20,9 @@ ProfileStore::ProfileStore(QString baseFolder, std::shared_ptr<FileSystem> fileS
 
 QString ProfileStore::profilePath(int n) const
 {
-    const QString relative = QStringLiteral("personnalisation/profil/kolVUS-profil-%1.txt").arg(n);
+    const QString relative
+        = QStringLiteral("%1/%2%3%4")
+              .arg(ProfileFile::folder, ProfileFile::namePrefix, QString::number(n), ProfileFile::nameSuffix);
     return m_baseFolder.isEmpty() ? relative : QDir(m_baseFolder).filePath(relative);
 }
 
@@ -60,4 +64,21 @@ void ProfileStore::save(const QByteArray &fileBytes)
         fail(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
                  .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), frenchReason(*error)));
     }
+}
+
+int ProfileStore::profileNumber(QStringView fileName)
+{
+    const QStringView prefix = ProfileFile::namePrefix;
+    const QStringView suffix = ProfileFile::nameSuffix;
+    if (!fileName.startsWith(prefix, Qt::CaseInsensitive)
+        || !fileName.endsWith(suffix, Qt::CaseInsensitive)) {
+        return 0;
+    }
+    const QStringView digits = fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    if (digits.isEmpty() || digits.size() > 9 || digits.front() == QLatin1Char('0')
+        || !std::all_of(digits.begin(), digits.end(),
+            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); })) {
+        return 0;
+    }
+    return digits.toInt();
 }

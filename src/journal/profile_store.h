@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 
 // The numbered profile files "personnalisation/profil/kolVUS-profil-<n>.txt" that keep the journals of past
@@ -17,6 +18,10 @@ public:
     explicit ProfileStore(QString baseFolder = QString(), std::shared_ptr<FileSystem> fileSystem = nullptr);
 
     QString profilePath(int n) const;
+
+    // The number n of a file name "kolVUS-profil-<n>.txt" (any letter case, as a copied folder may have
+    // it), or 0 for any other name.
+    static int profileNumber(QStringView fileName);
 
     // The first n whose profile file does not exist, counting from 1. Reaching 100 deletes file 100 first
     // (whether that works is not examined), so once 1 to 99 exist each run replaces file 100; a file 100

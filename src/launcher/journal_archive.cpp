@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/journal_archive.h"
 
-#include "journal/journal_reader.h"
+#include "journal/profile_store.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +44,7 @@ QStringList profileFileNames(const QString &gameFolder)
     QDirIterator it(profileFolder(gameFolder), QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
-        if (JournalReader::profileNumber(it.fileName()) > 0) {
+        if (ProfileStore::profileNumber(it.fileName()) > 0) {
             names << it.fileName();
         }
     }

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QtGlobal>
 #include <algorithm>
-#include <ctime>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -49,33 +48,6 @@ EntryKind entryKind(const QString &path)
 #endif
 }
 
-EntryStatus entryStatus(const QString &path)
-{
-    EntryStatus status;
-#ifdef Q_OS_UNIX
-    struct stat info; // filled by a successful call
-    status.kind = kindOf(::stat(QFile::encodeName(path).constData(), &info), info);
-    if (status.kind == EntryKind::Missing) {
-        return status;
-    }
-    status.size = status.kind == EntryKind::RegularFile ? qint64(info.st_size) : 0;
-    const time_t seconds = info.st_mtim.tv_sec;
-    struct tm local; // filled by a successful call
-    const qint64 msecs = qint64(seconds) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    status.modified = localtime_r(&seconds, &local) != nullptr
-        ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, int(local.tm_gmtoff))
-        : QDateTime::fromMSecsSinceEpoch(msecs);
-#else
-    const QFileInfo info(path);
-    status.kind = entryKind(path);
-    if (status.kind != EntryKind::Missing) {
-        status.size = status.kind == EntryKind::RegularFile ? info.size() : 0;
-        status.modified = info.lastModified();
-    }
-#endif
-    return status;
-}
-
 bool listsBefore(const QString &a, const QString &b)
 {
     // Code unit by code unit, as the file system's upper-case table does: no change of length.
@@ -114,8 +86,8 @@ DirectorySnapshot takeSnapshot(const QString &folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     const QDir dir(folder);
 #ifdef Q_OS_UNIX
-    // Each entry is looked up from the folder already open, not from the working directory again: a tenth
-    // of the listing's time in a folder of 10,000 pictures.
+    // Each entry is looked up from the folder already open, not from the working directory again: a folder
+    // of pictures can hold thousands of entries.
     const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
     while (it.hasNext()) {
@@ -139,9 +111,9 @@ DirectorySnapshot takeSnapshot(const QString &folder)
         ::close(folderFd);
     }
 #endif
-    // Sorted by keys made once per entry: listsBefore upper-cases every letter of both names at every one of
-    // the n log n comparisons, a quarter of the time of a listing of 10,000 pictures. The key's order is
-    // listsBefore's: upper-cased code units, a prefix first, then the names' bytes.
+    // Sorted by keys made once per entry, since listsBefore upper-cases every letter of both names at every
+    // one of the n log n comparisons. The key's order is listsBefore's: upper-cased code units, a prefix
+    // first, then the names' bytes.
     struct Keyed
     {
         QString upper;

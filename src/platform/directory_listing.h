@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -15,18 +14,6 @@ enum class EntryKind {
 
 // The kind of the entry at `path`, asked of the file system now (never opens it).
 EntryKind entryKind(const QString &path);
-
-// An entry's kind, size and modification time, after following symbolic links, asked in one call.
-struct EntryStatus
-{
-    EntryKind kind = EntryKind::Missing;
-    qint64 size = 0; // regular files only
-    // Local time at the offset from UTC it had then; invalid for a missing entry. Made without Qt's local
-    // time zone, which costs some microseconds a date and takes a lock.
-    QDateTime modified;
-};
-
-EntryStatus entryStatus(const QString &path);
 
 struct DirectoryEntry
 {

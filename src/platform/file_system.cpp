@@ -4,13 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
 #include <cerrno>
-
-#if defined(Q_OS_UNIX)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -50,79 +44,6 @@ public:
 };
 
 } // namespace
-
-#if defined(Q_OS_UNIX)
-
-// Straight to the system: QFile asks for the file's status twice and reads once more at the end, four calls
-// of seven for each file of a folder that is read whole.
-FileRead readWholeFile(const QString &path, QByteArray &buffer, qint64 expected, qint64 maxBytes)
-{
-    FileRead out;
-    const auto failed = [&out] { out.error = FileError { errno, qt_error_string(errno) }; };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        failed();
-        return out;
-    }
-    // One byte more than expected sees that the file has grown since it was listed.
-    qint64 room = std::min(expected, maxBytes) + 1;
-    for (;;) {
-        if (buffer.size() < room) {
-            buffer.resize(room);
-        }
-        const ssize_t got = ::read(fd, buffer.data() + out.length, std::size_t(room - out.length));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            failed();
-            break;
-        }
-        out.length += got;
-        // The end: nothing more, past the limit, or the listed size and not a byte more in one read.
-        if (got == 0 || out.length > maxBytes || (out.length == expected && out.length < room)) {
-            break;
-        }
-        if (out.length == room) {
-            room = std::min(2 * room, maxBytes + 1);
-        }
-    }
-    ::close(fd);
-    return out;
-}
-
-#else
-
-FileRead readWholeFile(const QString &path, QByteArray &buffer, qint64 expected, qint64 maxBytes)
-{
-    FileRead out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.error = FileError { errno, file.errorString() };
-        return out;
-    }
-    qint64 room = std::min(expected, maxBytes) + 1;
-    for (;;) {
-        if (buffer.size() < room) {
-            buffer.resize(room);
-        }
-        const qint64 got = file.read(buffer.data() + out.length, room - out.length);
-        if (got < 0) {
-            out.error = FileError { errno, file.errorString() };
-            break;
-        }
-        out.length += got;
-        if (got == 0 || out.length > maxBytes) {
-            break;
-        }
-        if (out.length == room) {
-            room = std::min(2 * room, maxBytes + 1);
-        }
-    }
-    return out;
-}
-
-#endif
 
 std::shared_ptr<FileSystem> FileSystem::real()
 {

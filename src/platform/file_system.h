@@ -19,19 +19,6 @@ struct FileError
 // The C library answers in English where no French locale is installed, so the common reasons are ours.
 QString frenchReason(const FileError &error);
 
-// A whole file's bytes, as readWholeFile() leaves them in its buffer.
-struct FileRead
-{
-    qint64 length = 0; // at most maxBytes + 1: the one byte more says the file is over the limit
-    std::optional<FileError> error;
-};
-
-// Reads the file at path whole into buffer, which it grows as needed and never shrinks: a new buffer for
-// each of many files would be paid again in page faults. `expected` is the size the file was listed with;
-// the file is read to its end all the same. A named pipe put in the file's place since it was listed does
-// not block the reader: it fails, or reads as empty.
-FileRead readWholeFile(const QString &path, QByteArray &buffer, qint64 expected, qint64 maxBytes);
-
 // The few file operations the program needs, as a seam: tests replace it to produce the rare failures
 // (an undeletable file, a write that stops midway) that cannot be staged on a real disk as root.
 class FileSystem

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/game_model.h"
 
+#include "suivi/reading/csv_export.h"
+
 namespace {
 
 QString cellText(const JournalGame &game, GameModel::Column column)

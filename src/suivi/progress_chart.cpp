@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/progress_chart.h"
 
-#include "suivi/text_width_estimate.h"
+#include "suivi/reading/csv_export.h"
 
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLegend>
 #include <QLineSeries>
@@ -159,12 +160,12 @@ void ProgressChart::setSessions(const QList<JournalSession> &sessions)
     if (m_games->points() != games) {
         m_games->replace(games);
     }
-    TextWidthEstimate estimate(m_axisX->labelsFont());
+    const QFontMetricsF labelMetrics(m_axisX->labelsFont());
     m_widestCategory = 0;
     for (const QString &label : std::as_const(m_categories)) {
-        m_widestCategory = std::max(m_widestCategory, estimate.width(label));
+        m_widestCategory = std::max(m_widestCategory, labelMetrics.horizontalAdvance(label));
     }
-    m_newestWidth = m_categories.isEmpty() ? 0 : estimate.width(m_categories.constLast());
+    m_newestWidth = m_categories.isEmpty() ? 0 : labelMetrics.horizontalAdvance(m_categories.constLast());
     fitLabels();
     // Each bar stands on its index, half a step from either edge.
     m_axisX->setRange(-0.5, double(std::max<qsizetype>(m_categories.size(), 1)) - 0.5);

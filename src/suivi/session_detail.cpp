@@ -2,6 +2,7 @@
 #include "suivi/session_detail.h"
 
 #include "suivi/game_model.h"
+#include "suivi/reading/csv_export.h"
 #include "suivi/session_model.h"
 
 #include <QFontDatabase>
@@ -30,8 +31,8 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_games->setUniformRowHeights(true);
     m_games->setAlternatingRowColors(true);
     m_games->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The rows in view and a hundred more: measuring every row of a long session's games on each layout
-    // kept the window busy for a tenth of a second after a folder was read.
+    // The rows in view and a hundred more: a long session has thousands of games, and every layout would
+    // measure them all.
     m_games->header()->setResizeContentsPrecision(100);
     m_games->header()->setStretchLastSection(false);
     m_games->header()->setDefaultAlignment(Qt::AlignCenter);
@@ -91,9 +92,7 @@ void SessionDetail::setSession(const JournalSession *session)
     }
     m_heading->setText(heading);
 
-    // A folder's sessions keep only their summaries, but for the newest: any other's games are read again,
-    // as its text is.
-    m_gameModel->setGames(JournalReader::readGames(*session));
+    m_gameModel->setGames(session->games);
 
     fillJournal();
 }
@@ -104,11 +103,10 @@ void SessionDetail::fillJournal()
         return;
     }
     m_journalFilled = true;
-    // The text as written, line ends made plain. The window keeps no file's text: it is read again.
-    QString problem;
-    QString text = JournalReader::readText(m_session, &problem);
+    // The text as written, line ends made plain.
+    QString text = m_session.text();
     text.remove(QLatin1Char('\r'));
-    m_journal->setPlainText(problem.isEmpty() ? text : QStringLiteral("(%1)").arg(problem));
+    m_journal->setPlainText(text);
 }
 
 void SessionDetail::showLine(int line)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "journal/journal_reader.h"
+#include "suivi/reading/journal_session.h"
 
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/session_model.h"
 
+#include "suivi/reading/csv_export.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QFont>

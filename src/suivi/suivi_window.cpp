@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
+#include "platform/file_system.h"
 #include "suivi/learners/learners_page.h"
 #include "suivi/progress_chart.h"
+#include "suivi/reading/csv_export.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
-
-#include "platform/file_system.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -30,6 +32,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -254,27 +257,33 @@ QString SuiviWindow::startFolder(const QSettings *settings, const QString &worki
 
 void SuiviWindow::openFolder(const QString &folder)
 {
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QList<JournalSession> sessions;
+    if (QFileInfo(path).isDir()) {
+        if (m_options.settings) {
+            m_options.settings->setValue(QLatin1String(settingsKey), path);
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        sessions = JournalReader::readFolder(path, m_options.maxBytes, m_options.folderBytes);
+    }
+    showSessions(path, std::move(sessions));
+}
+
+void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sessions)
+{
     // Reading the same folder again keeps the session that was chosen.
     QString chosenPath;
     if (const QModelIndex current = m_table->currentIndex(); current.isValid()) {
         chosenPath = m_model->sessions().at(m_proxy->mapToSource(current).row()).path;
     }
-    m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    m_folder = folder;
     m_folderLabel->setText(QDir::toNativeSeparators(m_folder));
     m_folderLabel->setToolTip(QDir::toNativeSeparators(m_folder));
     const bool exists = QFileInfo(m_folder).isDir();
-    if (exists && m_options.settings) {
-        m_options.settings->setValue(QLatin1String(settingsKey), m_folder);
-    }
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<JournalSession> sessions = exists
-        ? JournalReader::readFolder(m_folder, m_options.maxBytes, m_options.folderBytes)
-        : QList<JournalSession>();
-    QApplication::restoreOverrideCursor();
 
     m_detail->setSession(nullptr);
-    m_model->setSessions(sessions);
+    m_model->setSessions(std::move(sessions));
     m_chart->setSessions(m_model->sessions());
     refreshTotals();
     fitColumns();
@@ -288,10 +297,10 @@ void SuiviWindow::openFolder(const QString &folder)
         status = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
                                 "dossier ».")
                      .arg(QDir::toNativeSeparators(m_folder));
-    } else if (sessions.isEmpty()) {
+    } else if (m_model->sessions().isEmpty()) {
         status = QStringLiteral("Aucun fichier kolVUS-profil-N.txt dans ce dossier.");
     } else {
-        const int readable = int(sessions.size()) - unreadable;
+        const int readable = int(m_model->sessions().size()) - unreadable;
         status = readable == 1 ? QStringLiteral("1 séance lue")
                                : QStringLiteral("%1 séances lues").arg(readable);
         if (unreadable > 0) {
@@ -319,7 +328,7 @@ void SuiviWindow::openFolder(const QString &folder)
         selectSourceRow(chosen >= 0 ? chosen : newest);
     } else {
         m_detail->setSession(nullptr);
-        if (!exists || sessions.isEmpty()) {
+        if (!exists || m_model->sessions().isEmpty()) {
             m_detail->heading()->setText(QStringLiteral("<b>%1</b>").arg(status.toHtmlEscaped()));
         }
     }
@@ -409,9 +418,27 @@ void SuiviWindow::refreshTotals()
 
 void SuiviWindow::fitColumns()
 {
-    QFont bold = m_totals->font();
-    bold.setBold(true);
-    m_columnFit.apply(m_table, *m_model, bold);
+    // Each column as wide as its widest cell and its total, as the views measure them, and as its heading:
+    // QHeaderView's own measure would keep room on every column for a sort arrow as wide as the two-line
+    // heading is high, and the table would no longer fit a small screen.
+    QHeaderView *header = m_table->horizontalHeader();
+    const QFontMetrics headingMetrics(header->font());
+    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 14;
+    // sizeHintForColumn is public in QAbstractItemView.
+    const QAbstractItemView *cells = m_table;
+    const QAbstractItemView *totals = m_totals;
+    for (int column = 0; column < SessionModel::Note; ++column) {
+        int width = 0;
+        const QStringList lines
+            = m_model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'));
+        for (const QString &line : lines) {
+            width = std::max(width, headingMetrics.horizontalAdvance(line) + headingMargin);
+        }
+        // The notes that span the figures from the start time on have the whole row: they do not count.
+        const int cellsColumn = column == SessionModel::Start ? SessionModel::End : column;
+        width = std::max({ width, cells->sizeHintForColumn(cellsColumn), totals->sizeHintForColumn(column) });
+        header->resizeSection(column, width);
+    }
     syncTotalsWidths();
 }
 

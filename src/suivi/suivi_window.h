@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "journal/journal_reader.h"
-#include "suivi/column_fit.h"
+#include "suivi/reading/folder_reader.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -50,6 +49,8 @@ public:
 
     // Reads every profile file of folder and shows them; remembers the folder if it exists.
     void openFolder(const QString &folder);
+    // Shows the sessions of folder as readFolder() gives them: what openFolder does once they are read.
+    void showSessions(const QString &folder, QList<JournalSession> sessions);
     void reload();
     // Asks for another folder through the dialog seam and opens it.
     void chooseFolder();
@@ -88,5 +89,4 @@ private:
     QTableView *m_totals;
     ProgressChart *m_chart;
     SessionDetail *m_detail;
-    ColumnFit m_columnFit;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal/journal_reader.h"
 #include "registry.h"
 #include "suivi/progress_chart.h"
+#include "suivi/reading/csv_export.h"
+#include "suivi/reading/journal_parser.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
 #include "suivi/suivi_window.h"

@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal/journal_export.h"
-
-#include "journal/journal_reader.h"
+#include "suivi/reading/csv_export.h"
 
 #include <QDate>
 #include <QStringList>

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal/journal.h"
-#include "journal/journal_reader.h"
 #include "journal/profile_store.h"
 #include "registry.h"
+#include "suivi/reading/csv_export.h"
+#include "suivi/reading/folder_reader.h"
+#include "suivi/reading/journal_parser.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
+#include <map>
+#include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
@@ -34,12 +40,24 @@ QByteArray w1252(QStringView text)
     return encoder.encode(text);
 }
 
+// The records the reader counted a session from: its lines read again the same way, the text of a file
+// saved again as UTF-8 encoded back as the game writes it. A file that is not a journal has none.
+std::vector<JournalRecord> records(const JournalSession &session)
+{
+    std::vector<JournalRecord> out;
+    if (session.readable) {
+        JournalReader::readLines(session.utf8 ? w1252(session.text()) : session.bytes,
+            [&out](const JournalRecord &record) { out.push_back(record); });
+    }
+    return out;
+}
+
 // The records in one letter each: S Début, N Nouvelle partie, A Aide, C Vérification, F vérification
 // finale, E Fin; verdicts c correct, i correct incomplet, x incorrect, v vide.
 QString kinds(const JournalSession &session)
 {
     QString out;
-    for (const JournalRecord &record : session.records) {
+    for (const JournalRecord &record : records(session)) {
         switch (record.kind) {
         case JournalRecord::Kind::Start:
             out += u'S';
@@ -71,7 +89,7 @@ QString kinds(const JournalSession &session)
 QList<int> times(const JournalSession &session)
 {
     QList<int> out;
-    for (const JournalRecord &record : session.records) {
+    for (const JournalRecord &record : records(session)) {
         if (record.timeOfDay >= 0) {
             out << record.timeOfDay;
         }
@@ -84,8 +102,7 @@ constexpr int at(int h, int m, int s)
     return h * 3600 + m * 60 + s;
 }
 
-// Lines far enough from the end of the file for the reader's quick way, which leaves the last 48 bytes to
-// parseLine(): the same lines must read the same either way. Three timed lines follow them: "AAE".
+// Lines far from the end of the file, where nothing is cut short: three timed lines follow them, "AAE".
 QByteArray thenTail(const QByteArray &bytes)
 {
     return bytes + "09:59:57 - Aide\r\n09:59:58 - Aide\r\n09:59:59 - Fin\r\n";
@@ -400,7 +417,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, number);
-        QCOMPARE(JournalReader::profileNumber(name), number);
+        QCOMPARE(ProfileStore::profileNumber(name), number);
     }
 
     void folderOrderedByModificationTime()
@@ -444,6 +461,11 @@ private slots:
                "pas été lu.";
         // 364, 364 and 381 bytes: the newest two fit in 800, the oldest is left out.
         QTest::newRow("folder over its budget") << qint64(10000) << qint64(800) << budget + "||";
+        QTest::newRow("the largest file at the limit") << qint64(381) << qint64(10000) << "||";
+        QTest::newRow("the largest file one byte over it")
+            << qint64(380) << qint64(10000)
+            << "||Le fichier est trop gros pour un journal (plus de 0 Mo) : il n'a "
+               "pas été lu.";
     }
 
     void filesNotRead()
@@ -468,9 +490,9 @@ private slots:
         QCOMPARE(found.join(u'|'), notes);
     }
 
-    // A folder's sessions keep only their summaries, but for the newest, whose games the window shows first:
-    // it reads any other's games again.
-    void gamesReadAgain()
+    // Every session keeps what the one reading of the folder found: its games and the bytes it was read from,
+    // whatever happens to its file afterwards.
+    void gamesFromTheOneReading()
     {
         QTemporaryDir dir;
         const QDateTime base(QDate(2024, 3, 4), QTime(10, 0));
@@ -479,32 +501,94 @@ private slots:
         writeFile(dir.filePath("kolVUS-profil-2.txt"), journal(knownJournal), base.addDays(1));
         const JournalSession parsed = JournalReader::parse(journal(knownJournal));
         const QList<JournalSession> sessions = JournalReader::readFolder(dir.path());
-        QCOMPARE(sessions.size(), 2);
-        const JournalSession &read = sessions.at(0);
-        QVERIFY(read.readable);
-        QVERIFY(read.games.isEmpty());
-        QVERIFY(read.records.empty());
-        QCOMPARE(read.summary.checks, parsed.summary.checks);
-        QCOMPARE(read.summary.duration, parsed.summary.duration);
-        QCOMPARE(JournalReader::readGames(read), parsed.games);
-        QCOMPARE(JournalReader::readGames(parsed), parsed.games);
-        QCOMPARE(sessions.at(1).games, parsed.games);
-        QVERIFY(sessions.at(1).records.empty());
-
         QVERIFY(QFile::remove(older));
-        QVERIFY(JournalReader::readGames(read).isEmpty());
+        QCOMPARE(sessions.size(), 2);
+        for (const JournalSession &read : sessions) {
+            QVERIFY(read.readable);
+            QCOMPARE(read.summary, parsed.summary);
+            QCOMPARE(read.games, parsed.games);
+            QCOMPARE(read.text(), parsed.text());
+        }
     }
 
 #if defined(Q_OS_UNIX)
-    // A pipe would block the reader for ever if it were opened.
-    void pipeIsNotOpened()
+    // Each kind of entry a profile file's name can stand for, through symbolic links: only regular files are
+    // opened (a pipe would block the reader for ever), and they are read whole.
+    void entriesOfEveryKind()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("kolVUS-profil-1.txt");
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const JournalSession session = JournalReader::readFile(path);
-        QVERIFY(!session.readable);
-        QCOMPARE(session.note, QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu."));
+        const auto at = [&](int n) { return dir.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)); };
+        const QByteArray bytes = journal(knownJournal);
+        writeFile(at(1), bytes);
+        QVERIFY(QFile::link(at(1), at(2)));
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(at(3)).fileName()));
+        QCOMPARE(::mkfifo(QFile::encodeName(at(4)).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath("gone"), at(5)));
+        writeFile(at(6), QByteArray());
+
+        const struct
+        {
+            int number;
+            const char *note; // empty for a journal
+            qint64 size;
+            bool dated;
+        } cases[] = {
+            { 1, "", bytes.size(), true },
+            { 2, "", bytes.size(), true },
+            { 3, "C'est un dossier, pas un fichier.", 0, true },
+            { 4, "Ce n'est pas un fichier ordinaire : il n'a pas été lu.", 0, true },
+            { 5, "Le fichier n'existe plus.", 0, false },
+            { 6, "Le fichier est vide.", 0, true },
+        };
+        std::map<int, JournalSession> read;
+        for (const JournalSession &session : JournalReader::readFolder(dir.path())) {
+            read[session.profileNumber] = session;
+        }
+        QCOMPARE(read.size(), std::size(cases));
+        for (const auto &expected : cases) {
+            const JournalSession &session = read[expected.number];
+            const QByteArray name = QByteArray::number(expected.number);
+            QVERIFY2(session.note == QString::fromUtf8(expected.note), name + ": " + session.note.toUtf8());
+            QCOMPARE(session.readable, session.note.isEmpty());
+            QCOMPARE(session.size, expected.size);
+            QCOMPARE(session.modified.isValid(), expected.dated);
+            QCOMPARE(session.bytes, session.readable ? bytes : QByteArray());
+        }
+    }
+
+    void modificationTimeAsTheLocalClockShowedIt_data()
+    {
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<QDateTime>("local");
+        QTest::newRow("winter, UTC+1") << QDateTime(QDate(2024, 1, 15), QTime(23, 30, 5, 250), Qt::UTC)
+                                       << QDateTime(QDate(2024, 1, 16), QTime(0, 30, 5, 250));
+        QTest::newRow("summer, UTC+2") << QDateTime(QDate(2024, 7, 1), QTime(16, 0), Qt::UTC)
+                                       << QDateTime(QDate(2024, 7, 1), QTime(18, 0));
+        QTest::newRow("just after the clocks went forward") << QDateTime(
+            QDate(2024, 3, 31), QTime(1, 0, 1), Qt::UTC) << QDateTime(QDate(2024, 3, 31), QTime(3, 0, 1));
+    }
+
+    void modificationTimeAsTheLocalClockShowedIt()
+    {
+        QFETCH(QDateTime, utc);
+        QFETCH(QDateTime, local);
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Paris");
+        tzset();
+        const auto restoreZone = qScopeGuard([&] {
+            hadZone ? qputenv("TZ", zone) : qunsetenv("TZ");
+            tzset();
+        });
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("kolVUS-profil-1.txt")), journal(knownJournal), utc);
+        const QList<JournalSession> sessions = JournalReader::readFolder(dir.path());
+        QCOMPARE(sessions.size(), 1);
+        const QDateTime modified = sessions.at(0).modified;
+
+        QCOMPARE(modified.date(), local.date());
+        QCOMPARE(modified.time(), local.time());
+        QCOMPARE(modified.toMSecsSinceEpoch(), utc.toMSecsSinceEpoch());
     }
 #endif
 

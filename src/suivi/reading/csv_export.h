@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suivi/reading/journal_session.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
-struct JournalSession;
 
 // The figures of the sessions as the adult reads them: in the follow-up window and in a spreadsheet.
 namespace JournalReader {

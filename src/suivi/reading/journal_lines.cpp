@@ -1,21 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "journal/journal_lines.h"
+#include "suivi/reading/journal_lines.h"
 
-#include "journal/journal.h"
-#include "journal/journal_usual_lines.h"
+#include "journal/journal_format.h"
 
 #include <QLocale>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace JournalLines {
 
 namespace {
 
+using Kind = JournalRecord::Kind;
+
 // Windows-1252 from 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
 constexpr std::array<char16_t, 32> windows1252High = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
     0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
+
+constexpr std::array<bool, 256> badBytes = [] {
+    std::array<bool, 256> bad {};
+    for (int byte = 0; byte < 0x20; ++byte) {
+        bad[byte] = byte != '\t' && byte != '\r'; // LF ends a line
+    }
+    for (const int byte : { 0x81, 0x8D, 0x8F, 0x90, 0x9D }) {
+        bad[byte] = true;
+    }
+    return bad;
+}();
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Spaces and tabs, and a carriage return that does not end a line.
 bool isBlank(char c)
@@ -23,75 +43,42 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-} // namespace
-
-// A table lookup: faster than QStringDecoder on large files, and an undefined byte shows as U+FFFD.
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *to = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        char16_t unit = byte;
-        if (byte >= 0x80 && byte < 0xA0) {
-            unit = windows1252High[byte - 0x80];
-            if (unit == 0) {
-                unit = 0xFFFD;
-            }
-        }
-        *to++ = QChar(unit);
-    }
-    return text;
-}
-
-std::optional<QString> decodeUtf8(QByteArrayView bytes)
-{
-    if (std::all_of(
-            bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return std::nullopt;
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    return text;
-}
-
 QString hexByte(unsigned char byte)
 {
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QByteArrayView trimmedBlanks(QByteArrayView bytes)
+// A text of the journal as the game writes it in a file.
+QByteArray fileBytes(QStringView text)
 {
-    while (!bytes.isEmpty() && isBlank(bytes.front())) {
-        bytes = bytes.sliced(1);
-    }
-    while (!bytes.isEmpty() && isBlank(bytes.back())) {
-        bytes.chop(1);
-    }
-    return bytes;
+    QStringEncoder encoder(ProfileFile::encoding);
+    return encoder.encode(text);
 }
 
-QString quoted(QByteArrayView line)
+// The check first: it is the most frequent line.
+const std::array<std::pair<QByteArray, Kind>, 6> &eventTexts()
 {
-    QString shown = decodeWindows1252(line.first(std::min<qsizetype>(line.size(), 60)));
-    for (QChar &c : shown) {
-        if (c.unicode() < 0x20) {
-            c = QLatin1Char('?');
-        }
-    }
-    if (line.size() > 60) {
-        shown += QChar(0x2026);
-    }
-    return QStringLiteral("« %1 »").arg(shown);
+    static const std::array<std::pair<QByteArray, Kind>, 6> texts { {
+        { fileBytes(JournalEvent::Check), Kind::Check },
+        { fileBytes(JournalEvent::Help), Kind::Help },
+        { fileBytes(JournalEvent::NewGame), Kind::NewGame },
+        { fileBytes(JournalEvent::Start), Kind::Start },
+        { fileBytes(JournalEvent::FinalCheck), Kind::FinalCheck },
+        { fileBytes(JournalEvent::End), Kind::End },
+    } };
+    return texts;
 }
 
-namespace {
+const std::array<std::pair<QByteArray, JournalVerdict>, 4> &verdictTexts()
+{
+    static const std::array<std::pair<QByteArray, JournalVerdict>, 4> texts { {
+        { fileBytes(VerdictLine::Correct), JournalVerdict::Correct },
+        { fileBytes(VerdictLine::CorrectIncomplete), JournalVerdict::CorrectIncomplete },
+        { fileBytes(VerdictLine::Incorrect), JournalVerdict::Incorrect },
+        { fileBytes(VerdictLine::Empty), JournalVerdict::Empty },
+    } };
+    return texts;
+}
 
 QString normalisedDesignator(QStringView text)
 {
@@ -182,13 +169,17 @@ std::optional<int> parseTimeOfDay(QByteArrayView text)
     return hour * 3600 + values[1] * 60 + values[2];
 }
 
-std::optional<JournalRecord::Kind> eventKind(QByteArrayView text)
+std::optional<Kind> eventKind(QByteArrayView text)
 {
+    for (const auto &[eventText, kind] : eventTexts()) {
+        if (text == eventText) {
+            return kind;
+        }
+    }
     // Spaces at the end are forgiven: an editor may have trimmed the one that ends "Vérification : ".
     const QByteArrayView trimmed = trimmedBlanks(text);
-    for (const auto &[known, kind] : JournalUsualLines::eventTexts.texts) {
-        const QByteArrayView eventText = known.view();
-        if (text == eventText || trimmed == trimmedBlanks(eventText)) {
+    for (const auto &[eventText, kind] : eventTexts()) {
+        if (trimmed == trimmedBlanks(eventText)) {
             return kind;
         }
     }
@@ -203,8 +194,8 @@ std::optional<JournalVerdict> verdictOf(QByteArrayView line)
     while (line.size() > 4 && isBlank(line.back())) {
         line.chop(1);
     }
-    for (const auto &[verdictText, verdict] : JournalUsualLines::verdictTexts.texts) {
-        if (line == verdictText.view()) {
+    for (const auto &[verdictText, verdict] : verdictTexts()) {
+        if (line == verdictText) {
             return verdict;
         }
     }
@@ -213,11 +204,90 @@ std::optional<JournalVerdict> verdictOf(QByteArrayView line)
 
 } // namespace
 
+// A table lookup, so that an undefined byte shows as U+FFFD.
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *to = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        char16_t unit = byte;
+        if (byte >= 0x80 && byte < 0xA0) {
+            unit = windows1252High[byte - 0x80];
+            if (unit == 0) {
+                unit = 0xFFFD;
+            }
+        }
+        *to++ = QChar(unit);
+    }
+    return text;
+}
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    if (std::all_of(
+            bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return std::nullopt;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+QByteArrayView trimmedBlanks(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && isBlank(bytes.front())) {
+        bytes = bytes.sliced(1);
+    }
+    while (!bytes.isEmpty() && isBlank(bytes.back())) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
+QString quoted(QByteArrayView line)
+{
+    QString shown = decodeWindows1252(line.first(std::min<qsizetype>(line.size(), 60)));
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20) {
+            c = QLatin1Char('?');
+        }
+    }
+    if (line.size() > 60) {
+        shown += QChar(0x2026);
+    }
+    return QStringLiteral("« %1 »").arg(shown);
+}
+
+QString badByteProblem(QByteArrayView line, int lineNumber)
+{
+    const auto bad = std::find_if(
+        line.begin(), line.end(), [](char c) { return badBytes[static_cast<unsigned char>(c)]; });
+    if (bad == line.end()) {
+        return {};
+    }
+    const auto byte = static_cast<unsigned char>(*bad);
+    return byte < 0x20
+        ? QStringLiteral("Ce n'est pas un fichier texte : octet de contrôle 0x%1 à la ligne %2.")
+              .arg(hexByte(byte))
+              .arg(lineNumber)
+        : QStringLiteral("L'octet 0x%1 de la ligne %2 n'est pas un caractère Windows-1252 : ce n'est pas un "
+                         "journal du jeu.")
+              .arg(hexByte(byte))
+              .arg(lineNumber);
+}
+
 std::optional<JournalRecord> parseLine(QByteArrayView line)
 {
     JournalRecord record;
     if (const auto verdict = verdictOf(line)) {
-        record.kind = JournalRecord::Kind::Verdict;
+        record.kind = Kind::Verdict;
         record.verdict = *verdict;
         return record;
     }
