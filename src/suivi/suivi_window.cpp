@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
+#include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
@@ -27,13 +28,14 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cerrno>
 
 namespace {
 
-const QString programTitle = QStringLiteral("Suivi de Classer");
+const QString programTitle = QStringLiteral("Suivi et images de Classer");
 
 void defaultError(QWidget *parent, const QString &message)
 {
@@ -197,7 +199,12 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(folderRow);
     layout->addWidget(split, 1);
-    setCentralWidget(central);
+    auto *pages = new QTabWidget(this);
+    pages->addTab(central, QStringLiteral("Séan&ces"));
+    PicturesPageOptions pictures;
+    pictures.settings = m_options.settings;
+    pages->addTab(new PicturesPage(pictures, this), QStringLiteral("&Images"));
+    setCentralWidget(pages);
 
     buildMenus();
     setTabOrder(changeButton, reloadButton);
@@ -227,10 +234,11 @@ void SuiviWindow::buildMenus()
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Aide"));
-    help->addAction(QStringLiteral("À &propos de Suivi de Classer"), this, [this] {
+    help->addAction(QStringLiteral("À &propos de Suivi et images de Classer"), this, [this] {
         QMessageBox::about(this, programTitle,
-            QStringLiteral("<p><b>Suivi de Classer</b></p><p>Lit les journaux des séances "
-                           "(fichiers kolVUS-profil-N.txt) sans jamais les modifier.</p>"
+            QStringLiteral("<p><b>Suivi et images de Classer</b></p><p>Lit les journaux des séances "
+                           "(fichiers kolVUS-profil-N.txt) sans jamais les modifier, et montre les images "
+                           "du jeu telles qu'il les montrera.</p>"
                            "<p>Les fichiers ne portent pas de date : celle de chaque séance est la date "
                            "d'enregistrement du fichier.</p>"));
     });
