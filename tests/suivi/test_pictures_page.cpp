@@ -205,6 +205,8 @@ private slots:
         QCOMPARE(model.entry(model.rowOf(QStringLiteral("B.bmp"))).turn, 2);
 
         // Completed in place, as a copy that was still under way: read again, no longer refused.
+        QTRY_VERIFY(
+            model.watchedPaths().contains(QDir(model.folder()).filePath(QStringLiteral("tronque.bmp"))));
         writePicture(folder.path(QStringLiteral("tronque.bmp")), { 40, 30 });
         QTRY_COMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).state, State::Shown);
         QTRY_VERIFY(

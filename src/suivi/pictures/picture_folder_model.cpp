@@ -8,25 +8,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSet>
+#include <algorithm>
 
 namespace {
-
-// The names in the order the game deals them, asked of its own picture supply as a deal moves it on.
-QStringList dealOrder(const QString &folder)
-{
-    PictureSupply supply(folder);
-    supply.OpenListing();
-    QStringList order;
-    QSet<QString> seen;
-    for (QString name = supply.currentName(); !name.isEmpty() && !seen.contains(name);
-         name = supply.currentName()) {
-        order << name;
-        seen.insert(name);
-        supply.Advance();
-        supply.SkipNonBitmap();
-    }
-    return order;
-}
 
 // The game's error when the folder gives it no picture at all.
 QString noPictureError(const QString &folder)
@@ -95,6 +79,10 @@ PictureFolderModel::PictureFolderModel(QObject *parent)
     // A copy in progress changes the folder, then the file many times: one listing once it settles.
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_refreshTimer, qOverload<>(&QTimer::start));
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_refreshTimer, qOverload<>(&QTimer::start));
+    // Watching each file costs some milliseconds a hundred files: done once the list has shown.
+    m_fileWatchTimer.setSingleShot(true);
+    m_fileWatchTimer.setInterval(200);
+    connect(&m_fileWatchTimer, &QTimer::timeout, this, [this] { watch(true); });
     m_worker->start();
 }
 
@@ -116,6 +104,7 @@ void PictureFolderModel::setFolder(const QString &folder)
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     m_picture = QImage();
     m_pictureName.clear();
+    m_worker->cancelBefore(m_generation + 1);
     beginResetModel();
     m_entries.clear();
     endResetModel();
@@ -127,12 +116,10 @@ QList<PictureFolderModel::Entry> PictureFolderModel::listEntries(DirectorySnapsh
     const DirectorySnapshot snapshot = takeSnapshot(m_folder);
     status = snapshot.status;
     QHash<QString, int> turns;
-    const QStringList order
-        = snapshot.status == DirectorySnapshot::Status::Listed ? dealOrder(m_folder) : QStringList();
+    const QStringList order = PictureSupply::dealtNames(snapshot);
     for (int i = 0; i < order.size(); ++i) {
         turns.insert(order.at(i), i + 1);
     }
-    const QDir dir(m_folder);
     QList<Entry> entries;
     entries.reserve(snapshot.entries.size());
     for (const DirectoryEntry &listed : snapshot.entries) {
@@ -141,9 +128,6 @@ QList<PictureFolderModel::Entry> PictureFolderModel::listEntries(DirectorySnapsh
         entry.kind = listed.kind;
         entry.turn = turns.value(listed.name);
         if (entry.turn > 0) {
-            const EntryStatus status = entryStatus(dir.filePath(listed.name));
-            entry.size = status.size;
-            entry.modified = status.modified.toMSecsSinceEpoch();
             entry.state = State::Waiting;
         } else {
             entry.state = State::SteppedOver;
@@ -159,40 +143,46 @@ void PictureFolderModel::refresh()
     m_refreshTimer.stop();
     QList<Entry> entries = listEntries(m_status);
     m_noPictureText.clear();
-    bool anyDealt = false;
-    for (const Entry &entry : entries) {
-        anyDealt = anyDealt || entry.turn > 0;
-    }
+    const bool anyDealt
+        = std::any_of(entries.cbegin(), entries.cend(), [](const Entry &e) { return e.turn > 0; });
     if (!anyDealt) {
         m_noPictureText = noPictureError(m_folder);
     }
 
-    // What was read of a file that has not changed is kept; the rest is read again.
+    // What was read of a file that has not changed since is kept, and a reading under way goes on; the
+    // rest is read again. The first listing asks nothing more of the disk: the reading thread does.
     QHash<QString, const Entry *> known;
     for (const Entry &entry : std::as_const(m_entries)) {
         known.insert(entry.name, &entry);
     }
     ++m_generation;
-    m_worker->cancelBefore(m_generation);
+    const QDir dir(m_folder);
     std::vector<ThumbnailWorker::Job> jobs;
     for (Entry &entry : entries) {
         if (entry.turn == 0) {
             continue;
         }
         const Entry *before = known.value(entry.name);
-        if (before && before->state != State::Waiting && before->state != State::SteppedOver
-            && before->kind == entry.kind && before->size == entry.size
-            && before->modified == entry.modified) {
-            entry.state = before->state;
-            entry.remark = before->remark;
-            entry.errorText = before->errorText;
-            entry.pixels = before->pixels;
-            entry.thumbnail = before->thumbnail;
-        } else {
-            jobs.push_back(jobFor(entry, false));
+        if (before && before->kind != entry.kind) {
+            before = nullptr;
         }
+        if (before && before->state == State::Waiting) {
+            entry.job = before->job;
+            continue;
+        }
+        if (before) {
+            const EntryStatus now = entryStatus(dir.filePath(entry.name));
+            const qint64 modified = now.modified.isValid() ? now.modified.toMSecsSinceEpoch() : 0;
+            if (now.size == before->size && modified == before->modified) {
+                const int turn = entry.turn;
+                entry = *before;
+                entry.turn = turn;
+                continue;
+            }
+        }
+        entry.job = m_generation;
+        jobs.push_back(jobFor(entry, false));
     }
-
     bool sameRows = entries.size() == m_entries.size();
     for (qsizetype i = 0; sameRows && i < entries.size(); ++i) {
         sameRows = entries.at(i).name == m_entries.at(i).name && entries.at(i).turn == m_entries.at(i).turn;
@@ -207,22 +197,24 @@ void PictureFolderModel::refresh()
         m_entries = std::move(entries);
         endResetModel();
     }
-    for (ThumbnailWorker::Job &job : jobs) {
-        m_worker->post(std::move(job));
-    }
-    watch();
+    m_worker->post(std::move(jobs));
+    watch(false);
+    m_fileWatchTimer.start();
     emit listed();
 }
 
-void PictureFolderModel::watch()
+void PictureFolderModel::watch(bool files)
 {
     QStringList wanted;
     if (m_status == DirectorySnapshot::Status::Listed) {
         wanted << m_folder;
         const QDir dir(m_folder);
+        const QStringList watchedFiles = m_watcher.files();
+        const QSet<QString> watching(watchedFiles.begin(), watchedFiles.end());
         for (const Entry &entry : std::as_const(m_entries)) {
-            if (entry.kind == EntryKind::RegularFile) {
-                wanted << dir.filePath(entry.name); // a file written in place changes no folder
+            const QString path = dir.filePath(entry.name);
+            if (entry.kind == EntryKind::RegularFile && (files || watching.contains(path))) {
+                wanted << path; // a file written in place changes no folder
             }
         }
     } else if (const QString parent = QFileInfo(m_folder).absolutePath(); QFileInfo(parent).isDir()) {
@@ -254,11 +246,9 @@ void PictureFolderModel::watch()
 ThumbnailWorker::Job PictureFolderModel::jobFor(const Entry &entry, bool keepPicture) const
 {
     ThumbnailWorker::Job job;
-    job.generation = m_generation;
+    job.generation = entry.job;
     job.name = entry.name;
     job.path = QDir(m_folder).filePath(entry.name);
-    job.size = entry.size;
-    job.modified = entry.modified;
     job.thumbnail = m_thumbnailSize * m_devicePixelRatio;
     job.devicePixelRatio = m_devicePixelRatio;
     job.keepPicture = keepPicture;
@@ -269,10 +259,12 @@ void PictureFolderModel::take(ThumbnailWorker::Result result)
 {
     const ThumbnailWorker::Job &job = result.job;
     const int row = rowOf(job.name);
-    if (row < 0 || m_entries.at(row).size != job.size || m_entries.at(row).modified != job.modified) {
-        return; // the file changed or went since: it is read again, or no longer listed
+    if (row < 0 || m_entries.at(row).job != job.generation) {
+        return; // the file went, or changed and is read again
     }
     Entry &entry = m_entries[row];
+    entry.size = result.size;
+    entry.modified = result.modified;
     entry.pixels = result.pixels;
     entry.thumbnail = result.thumbnail;
     if (result.refusal.isEmpty()) {
@@ -300,8 +292,8 @@ void PictureFolderModel::take(ThumbnailWorker::Result result)
     emit entryRead(row);
     if (job.keepPicture) {
         m_pictureName = job.name;
-        m_pictureSize = job.size;
-        m_pictureModified = job.modified;
+        m_pictureSize = result.size;
+        m_pictureModified = result.modified;
         m_picture = result.picture;
         emit pictureReady(job.name, m_picture);
     }
@@ -313,7 +305,8 @@ void PictureFolderModel::requestPicture(int row)
         return;
     }
     const Entry &entry = m_entries.at(row);
-    if (entry.name == m_pictureName && entry.size == m_pictureSize && entry.modified == m_pictureModified) {
+    if (entry.state != State::Waiting && entry.name == m_pictureName && entry.size == m_pictureSize
+        && entry.modified == m_pictureModified) {
         emit pictureReady(entry.name, m_picture);
         return;
     }

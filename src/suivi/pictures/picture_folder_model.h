@@ -38,8 +38,10 @@ public:
         QString errorText; // the game's error box, word for word, when refused
         QSize pixels;
         QImage thumbnail;
+        // As the reading found the file, to tell whether it changed since.
         qint64 size = 0;
         qint64 modified = 0; // milliseconds since the epoch
+        quint64 job = 0; // the reading whose result it waits for
     };
 
     struct Counts
@@ -59,10 +61,19 @@ public:
     QSize thumbnailSize() const { return m_thumbnailSize; }
     // Lists the folder now; sizes and thumbnails follow as they are read.
     void setFolder(const QString &folder);
+    // While held, nothing is read: the page holds the reading until it has shown the list.
+    void holdReading(bool held) { m_worker->setHeld(held); }
     // Lists the folder again, keeping what was read of the files that did not change.
     void refresh();
-    // How long the model waits, after the folder last changed, before it lists it again.
-    void setRefreshDelay(int milliseconds) { m_refreshTimer.setInterval(milliseconds); }
+    // How long the model waits, after the folder last changed, before it lists it again, and after a
+    // listing before it watches each file too.
+    void setRefreshDelay(int milliseconds)
+    {
+        m_refreshTimer.setInterval(milliseconds);
+        m_fileWatchTimer.setInterval(milliseconds);
+    }
+    // The folder and files followed now.
+    QStringList watchedPaths() const { return m_watcher.directories() + m_watcher.files(); }
 
     QString folder() const { return m_folder; }
     DirectorySnapshot::Status folderStatus() const { return m_status; }
@@ -93,7 +104,8 @@ private:
     QList<Entry> listEntries(DirectorySnapshot::Status &status) const;
     ThumbnailWorker::Job jobFor(const Entry &entry, bool keepPicture) const;
     void take(ThumbnailWorker::Result result);
-    void watch();
+    // The folder, and its files once `files` is true or they are watched already.
+    void watch(bool files);
 
     QString m_folder;
     DirectorySnapshot::Status m_status = DirectorySnapshot::Status::Missing;
@@ -108,5 +120,6 @@ private:
     QImage m_picture;
     QFileSystemWatcher m_watcher;
     QTimer m_refreshTimer;
+    QTimer m_fileWatchTimer;
     std::unique_ptr<ThumbnailWorker> m_worker;
 };

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -141,6 +142,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     setTabOrder(reloadButton, m_table);
     setTabOrder(m_table, m_preview->fourObjects());
     setFocusProxy(m_table);
+    m_table->viewport()->installEventFilter(this);
     m_folderLabel->setText(QStringLiteral("…"));
 }
 
@@ -173,10 +175,22 @@ void PicturesPage::showEvent(QShowEvent *event)
     }
 }
 
+bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pictures are read once the list is on the screen, so that reading them never delays it.
+    if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
+        m_listShown = true;
+        QTimer::singleShot(0, m_model, [model = m_model] { model->holdReading(false); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PicturesPage::openFolder(const QString &folder)
 {
     m_opened = true;
     m_shownName.clear();
+    m_listShown = false;
+    m_model->holdReading(true);
     m_model->setFolder(folder);
     const QString shown = QDir::toNativeSeparators(m_model->folder());
     m_folderLabel->setText(shown);

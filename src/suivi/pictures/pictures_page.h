@@ -50,6 +50,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showCurrent();
@@ -58,6 +59,7 @@ private:
 
     PicturesPageOptions m_options;
     bool m_opened = false;
+    bool m_listShown = false; // the list has been painted since the folder was opened
     QString m_shownName; // the picture the preview waits for or shows
     PictureFolderModel *m_model;
     QLabel *m_folderLabel;

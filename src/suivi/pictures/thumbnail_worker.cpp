@@ -2,9 +2,11 @@
 #include "suivi/pictures/thumbnail_worker.h"
 
 #include "platform/bitmap_file.h"
+#include "platform/directory_listing.h"
 #include "platform/failure.h"
 
 #include <QMutexLocker>
+#include <iterator>
 
 ThumbnailWorker::ThumbnailWorker(Delivery deliver)
     : m_deliver(std::move(deliver))
@@ -20,10 +22,13 @@ ThumbnailWorker::~ThumbnailWorker()
     wait();
 }
 
-void ThumbnailWorker::post(Job job)
+void ThumbnailWorker::post(std::vector<Job> jobs)
 {
+    if (jobs.empty()) {
+        return;
+    }
     const QMutexLocker lock(&m_mutex);
-    m_jobs.push_back(std::move(job));
+    std::move(jobs.begin(), jobs.end(), std::back_inserter(m_jobs));
     m_wake.wakeAll();
 }
 
@@ -43,6 +48,13 @@ void ThumbnailWorker::cancelBefore(quint64 generation)
     }
 }
 
+void ThumbnailWorker::setHeld(bool held)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = held;
+    m_wake.wakeAll();
+}
+
 bool ThumbnailWorker::busy() const
 {
     const QMutexLocker lock(&m_mutex);
@@ -53,6 +65,9 @@ ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
 {
     Result result;
     result.job = job;
+    const EntryStatus status = entryStatus(job.path);
+    result.size = status.size;
+    result.modified = status.modified.isValid() ? status.modified.toMSecsSinceEpoch() : 0;
     try {
         const QImage picture = loadBitmap(job.path);
         result.pixels = picture.size();
@@ -74,7 +89,7 @@ void ThumbnailWorker::run()
         {
             QMutexLocker lock(&m_mutex);
             m_working = false;
-            while (!m_stopping && !m_urgent && m_jobs.empty()) {
+            while (!m_stopping && (m_held || (!m_urgent && m_jobs.empty()))) {
                 m_wake.wait(&m_mutex);
             }
             if (m_stopping) {

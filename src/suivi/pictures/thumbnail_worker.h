@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One thread beside the window's that reads pictures with the game's own loader, so that a folder of
 // large photos never holds the window up. Jobs run in the order posted, a picture wanted for the preview
@@ -19,12 +20,9 @@ class ThumbnailWorker : public QThread
 public:
     struct Job
     {
-        quint64 generation = 0; // jobs of an older generation than cancelBefore's are dropped
+        quint64 generation = 0; // jobs older than cancelBefore's are dropped
         QString name; // as the folder lists it
         QString path;
-        // The file's size and date as listed, to tell a result that came too late.
-        qint64 size = 0;
-        qint64 modified = 0;
         QSize thumbnail; // the thumbnail's box, in device pixels
         qreal devicePixelRatio = 1;
         bool keepPicture = false; // hand back the whole picture too, for the preview
@@ -32,6 +30,8 @@ public:
     struct Result
     {
         Job job;
+        qint64 size = 0; // the file's, as found just before the reading
+        qint64 modified = 0; // milliseconds since the epoch
         QSize pixels; // the picture's size; empty when refused
         QImage thumbnail;
         QImage picture; // only when the job asked to keep it
@@ -43,10 +43,13 @@ public:
     // Stops after the picture under way.
     ~ThumbnailWorker() override;
 
-    void post(Job job);
+    // Many at once: one wake of the thread, not one each.
+    void post(std::vector<Job> jobs);
     // Goes before every job posted and not yet begun; replaces an earlier one not yet begun.
     void postUrgent(Job job);
     void cancelBefore(quint64 generation);
+    // While held, jobs wait: the window's first paint of a list goes before any reading.
+    void setHeld(bool held);
     // Whether jobs are waiting or one is under way.
     bool busy() const;
 
@@ -64,4 +67,5 @@ private:
     std::optional<Job> m_urgent;
     bool m_working = false;
     bool m_stopping = false;
+    bool m_held = false;
 };
