@@ -55,12 +55,6 @@ void ThumbnailWorker::setHeld(bool held)
     m_wake.wakeAll();
 }
 
-bool ThumbnailWorker::busy() const
-{
-    const QMutexLocker lock(&m_mutex);
-    return m_working || m_urgent || !m_jobs.empty();
-}
-
 ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
 {
     Result result;
@@ -88,7 +82,6 @@ void ThumbnailWorker::run()
         Job job;
         {
             QMutexLocker lock(&m_mutex);
-            m_working = false;
             while (!m_stopping && (m_held || (!m_urgent && m_jobs.empty()))) {
                 m_wake.wait(&m_mutex);
             }
@@ -102,7 +95,6 @@ void ThumbnailWorker::run()
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            m_working = true;
         }
         m_deliver(read(job));
     }

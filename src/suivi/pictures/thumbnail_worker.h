@@ -50,8 +50,6 @@ public:
     void cancelBefore(quint64 generation);
     // While held, jobs wait: the window's first paint of a list goes before any reading.
     void setHeld(bool held);
-    // Whether jobs are waiting or one is under way.
-    bool busy() const;
 
     // What the game's loader makes of the file at `job.path`; called on the worker's thread.
     static Result read(const Job &job);
@@ -61,11 +59,10 @@ protected:
 
 private:
     Delivery m_deliver;
-    mutable QMutex m_mutex;
+    QMutex m_mutex;
     QWaitCondition m_wake;
     std::deque<Job> m_jobs;
     std::optional<Job> m_urgent;
-    bool m_working = false;
     bool m_stopping = false;
     bool m_held = false;
 };
