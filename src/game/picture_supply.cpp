@@ -15,13 +15,19 @@ void PictureSupply::OpenListing()
 {
     const DirectorySnapshot snapshot = takeSnapshot(m_folder);
     m_status = snapshot.status;
-    m_names.clear();
+    m_names = dealtNames(snapshot);
+    m_current = 0;
+}
+
+QStringList PictureSupply::dealtNames(const DirectorySnapshot &snapshot)
+{
+    QStringList names;
     for (const DirectoryEntry &entry : snapshot.entries) {
         if (entry.kind == EntryKind::RegularFile && hasBitmapExtension(entry.name)) {
-            m_names.append(entry.name);
+            names.append(entry.name);
         }
     }
-    m_current = 0;
+    return names;
 }
 
 QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)

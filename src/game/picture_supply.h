@@ -42,6 +42,9 @@ public:
     // when none of them is.
     void SkipNonBitmap();
 
+    // The pictures of a snapshot of the folder, in the order the deals take them from the first.
+    static QStringList dealtNames(const DirectorySnapshot &snapshot);
+
     // The name of the entry under the cursor ("a.bmp"), or empty when the snapshot holds none.
     QString currentName() const;
 

@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setOrganizationName(QStringLiteral("Classer"));
     QApplication::setApplicationName(QStringLiteral("classer-suivi"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Suivi de Classer"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Suivi et images de Classer"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
 
     QSettings settings;

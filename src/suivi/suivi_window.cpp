@@ -3,6 +3,7 @@
 
 #include "platform/file_system.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
 #include "suivi/session_detail.h"
@@ -30,6 +31,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -37,7 +39,7 @@
 
 namespace {
 
-const QString programTitle = QStringLiteral("Suivi de Classer");
+const QString programTitle = QStringLiteral("Suivi et images de Classer");
 
 void defaultError(QWidget *parent, const QString &message)
 {
@@ -201,7 +203,12 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(folderRow);
     layout->addWidget(split, 1);
-    setCentralWidget(central);
+    auto *pages = new QTabWidget(this);
+    pages->addTab(central, QStringLiteral("Séan&ces"));
+    PicturesPageOptions pictures;
+    pictures.settings = m_options.settings;
+    pages->addTab(new PicturesPage(pictures, this), QStringLiteral("&Images"));
+    setCentralWidget(pages);
 
     buildMenus();
     setTabOrder(changeButton, reloadButton);
@@ -233,10 +240,11 @@ void SuiviWindow::buildMenus()
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Aide"));
-    help->addAction(QStringLiteral("À &propos de Suivi de Classer"), this, [this] {
+    help->addAction(QStringLiteral("À &propos de Suivi et images de Classer"), this, [this] {
         QMessageBox::about(this, programTitle,
-            QStringLiteral("<p><b>Suivi de Classer</b></p><p>Lit les journaux des séances "
-                           "(fichiers kolVUS-profil-N.txt) sans jamais les modifier.</p>"
+            QStringLiteral("<p><b>Suivi et images de Classer</b></p><p>Lit les journaux des séances "
+                           "(fichiers kolVUS-profil-N.txt) sans jamais les modifier, et montre les images "
+                           "du jeu telles qu'il les montrera.</p>"
                            "<p>Les fichiers ne portent pas de date : celle de chaque séance est la date "
                            "d'enregistrement du fichier.</p>"));
     });

@@ -1,0 +1,294 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/pictures/pictures_page.h"
+
+#include "platform/guard.h"
+#include "suivi/pictures/deal_preview.h"
+#include "suivi/pictures/picture_folder_model.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString defaultFolderDialog(QWidget *parent, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(
+        parent, QStringLiteral("Choisir le dossier des images du jeu"), start, QFileDialog::ShowDirsOnly);
+}
+
+QString counted(int n, const QString &one, const QString &many)
+{
+    return n == 1 ? one : many.arg(n);
+}
+
+} // namespace
+
+PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_model(new PictureFolderModel(this))
+    , m_folderLabel(new QLabel(this))
+    , m_status(new QLabel(this))
+    , m_table(new QTableView(this))
+    , m_preview(new DealPreview(this))
+{
+    if (!m_options.chooseFolder) {
+        m_options.chooseFolder = defaultFolderDialog;
+    }
+    if (!m_options.screenSize.isEmpty()) {
+        m_preview->setScreenSize(m_options.screenSize);
+    }
+    const int thumbnailHeight = fontMetrics().height() * 3;
+    m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
+
+    auto *folderCaption = new QLabel(QStringLiteral("Dossier des images du jeu :"), this);
+    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *changeButton = new QPushButton(QStringLiteral("Changer de &dossier…"), this);
+    auto *reloadButton = new QPushButton(QStringLiteral("Ac&tualiser"), this);
+    connect(changeButton, &QPushButton::clicked, this, [this] { guarded([this] { chooseFolder(); }); });
+    connect(reloadButton, &QPushButton::clicked, this, [this] { guarded([this] { reload(); }); });
+    auto *folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderCaption);
+    folderRow->addWidget(m_folderLabel, 1);
+    folderRow->addWidget(changeButton);
+    folderRow->addWidget(reloadButton);
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideMiddle);
+    m_table->setIconSize(m_model->thumbnailSize());
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_model->thumbnailSize().height() + 6);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setHighlightSections(false);
+    const QFontMetrics metrics = fontMetrics();
+    m_table->setColumnWidth(
+        PictureFolderModel::Turn, metrics.horizontalAdvance(QStringLiteral("Ordre")) + 24);
+    m_table->setColumnWidth(PictureFolderModel::Name,
+        m_model->thumbnailSize().width() + metrics.horizontalAdvance(QLatin1Char('M')) * 18);
+    m_table->setColumnWidth(
+        PictureFolderModel::Size, metrics.horizontalAdvance(QStringLiteral("Taille (pixels)")) + 24);
+    m_table->setAccessibleName(QStringLiteral("Images du dossier"));
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this] { guarded([this] { showCurrent(); }); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        // The rows changed: the same picture stays chosen if it is still there.
+        const int row = m_model->rowOf(m_shownName);
+        if (row >= 0) {
+            m_table->setCurrentIndex(m_model->index(row, 0));
+        } else {
+            selectFirstPicture();
+        }
+    });
+    connect(m_model, &PictureFolderModel::listed, this, [this] {
+        showStatus();
+        if (const int row = m_model->rowOf(m_shownName); row >= 0) {
+            m_model->requestPicture(row); // read again if it changed
+        }
+    });
+    connect(m_model, &PictureFolderModel::entryRead, this, &PicturesPage::showStatus);
+    connect(
+        m_model, &PictureFolderModel::pictureReady, this, [this](const QString &name, const QImage &picture) {
+            if (name != m_shownName) {
+                return;
+            }
+            const int row = m_model->rowOf(name);
+            const QString note = row >= 0 ? m_model->entry(row).remark : QString();
+            m_preview->setPicture(name, picture,
+                picture.isNull() ? QStringLiteral("Le jeu ne montrera pas cette image (%1).").arg(note)
+                                 : QString());
+        });
+
+    auto *tableCaption = new QLabel(QStringLiteral("Images, dans l'&ordre où le jeu les montrera :"), this);
+    tableCaption->setBuddy(m_table);
+    auto *tablePane = new QWidget(this);
+    auto *tableLayout = new QVBoxLayout(tablePane);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->addWidget(tableCaption);
+    tableLayout->addWidget(m_table, 1);
+
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(tablePane);
+    split->addWidget(m_preview);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 0);
+    split->setChildrenCollapsible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(folderRow);
+    layout->addWidget(m_status);
+    layout->addWidget(split, 1);
+
+    setTabOrder(changeButton, reloadButton);
+    setTabOrder(reloadButton, m_table);
+    setTabOrder(m_table, m_preview->fourObjects());
+    setFocusProxy(m_table);
+    m_table->viewport()->installEventFilter(this);
+    m_folderLabel->setText(QStringLiteral("…"));
+}
+
+PicturesPage::~PicturesPage() = default;
+
+QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
+{
+    const QString own = QDir(workingDirectory).filePath(QStringLiteral("images"));
+    if (QFileInfo(own).isDir()) {
+        return own;
+    }
+    const QString remembered = settings ? settings->value(QLatin1String(settingsKey)).toString() : QString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        return remembered;
+    }
+    return own;
+}
+
+void PicturesPage::showEvent(QShowEvent *event)
+{
+    // Listed when first seen, so that the journals' page opens as fast as before.
+    if (!m_opened) {
+        openFolder(m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
+                                              : m_options.folder);
+    }
+    QWidget::showEvent(event);
+    // Shown from the keyboard, the page takes the keys at its list, not at the tab left behind.
+    if (!isAncestorOf(QApplication::focusWidget())) {
+        m_table->setFocus();
+    }
+}
+
+bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pictures are read once the list is on the screen, so that reading them never delays it.
+    if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
+        m_listShown = true;
+        QTimer::singleShot(0, m_model, [model = m_model] { model->holdReading(false); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PicturesPage::openFolder(const QString &folder)
+{
+    m_opened = true;
+    m_shownName.clear();
+    m_listShown = false;
+    m_model->holdReading(true);
+    m_model->setFolder(folder);
+    const QString shown = QDir::toNativeSeparators(m_model->folder());
+    m_folderLabel->setText(shown);
+    m_folderLabel->setToolTip(shown);
+    if (QFileInfo(m_model->folder()).isDir() && m_options.settings) {
+        m_options.settings->setValue(QLatin1String(settingsKey), m_model->folder());
+    }
+    selectFirstPicture();
+    showStatus();
+}
+
+void PicturesPage::reload()
+{
+    m_model->refresh();
+}
+
+void PicturesPage::chooseFolder()
+{
+    const QString chosen = m_options.chooseFolder(this, folder());
+    if (!chosen.isEmpty()) {
+        openFolder(chosen);
+    }
+}
+
+QString PicturesPage::folder() const
+{
+    return m_model->folder();
+}
+
+QString PicturesPage::status() const
+{
+    return m_status->text();
+}
+
+void PicturesPage::selectFirstPicture()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->entry(row).turn == 1) {
+            m_table->setCurrentIndex(m_model->index(row, 0));
+            return;
+        }
+    }
+    if (m_model->rowCount() > 0) {
+        m_table->setCurrentIndex(m_model->index(0, 0));
+    } else {
+        m_shownName.clear();
+        m_preview->setPicture({}, {});
+    }
+}
+
+void PicturesPage::showCurrent()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        m_shownName.clear();
+        m_preview->setPicture({}, {});
+        return;
+    }
+    const PictureFolderModel::Entry &entry = m_model->entry(current.row());
+    m_shownName = entry.name;
+    if (entry.turn == 0) {
+        m_preview->setPicture(
+            entry.name, {}, QStringLiteral("Le jeu ne montrera pas cet élément (%1).").arg(entry.remark));
+        return;
+    }
+    m_preview->setPicture(entry.name, {}, QStringLiteral("Lecture de l'image…"));
+    m_model->requestPicture(current.row());
+}
+
+void PicturesPage::showStatus()
+{
+    const PictureFolderModel::Counts counts = m_model->counts();
+    const QString folder = QDir::toNativeSeparators(m_model->folder());
+    QString text;
+    if (m_model->folderStatus() == DirectorySnapshot::Status::Missing) {
+        text = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
+                              "dossier ».")
+                   .arg(folder);
+    } else if (counts.dealt == 0) {
+        text = QStringLiteral("Le jeu ne trouvera aucune image ici ; il affichera : « %1 »")
+                   .arg(m_model->noPictureText());
+    } else {
+        text = counted(counts.dealt, QStringLiteral("1 image, montrée à chaque partie"),
+            QStringLiteral("%1 images, montrées à tour de rôle dans cet ordre"));
+        if (counts.refused > 0) {
+            text += counted(counts.refused, QStringLiteral(", dont 1 que le jeu refusera"),
+                QStringLiteral(", dont %1 que le jeu refusera"));
+        }
+        if (counts.steppedOver > 0) {
+            text += counted(counts.steppedOver, QStringLiteral(" ; 1 élément ignoré"),
+                QStringLiteral(" ; %1 éléments ignorés"));
+        }
+        text += QLatin1Char('.');
+        if (counts.waiting > 0) {
+            text += QStringLiteral(" Lecture des images : %1 sur %2…")
+                        .arg(counts.dealt - counts.waiting)
+                        .arg(counts.dealt);
+        }
+    }
+    m_status->setText(text);
+}

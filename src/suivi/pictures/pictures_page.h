@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class DealPreview;
+class PictureFolderModel;
+class QLabel;
+class QSettings;
+class QTableView;
+
+struct PicturesPageOptions
+{
+    // The folder opened when the page first shows; empty: as startFolder() finds it.
+    QString folder;
+    // Where the last folder opened is remembered; null: nowhere.
+    QSettings *settings = nullptr;
+    // Asks for a folder, starting at the one given; an empty answer cancels.
+    std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
+    // The learner's screen in pixels; empty: the primary screen's size.
+    QSize screenSize;
+};
+
+// The adult's page over the game's picture folder: every entry in the order the game will deal it, with
+// what the game will do with it, and the chosen picture as the learner will see it. It only reads.
+class PicturesPage : public QWidget
+{
+public:
+    static constexpr const char *settingsKey = "dossierImages";
+
+    explicit PicturesPage(PicturesPageOptions options = {}, QWidget *parent = nullptr);
+    ~PicturesPage() override;
+
+    // `images` of the working directory if it is there, else the folder remembered last time if that still
+    // is, else the first one all the same (the page then says it is missing).
+    static QString startFolder(const QSettings *settings, const QString &workingDirectory);
+
+    // Lists the folder and follows it; remembers it if it exists.
+    void openFolder(const QString &folder);
+    void reload();
+    // Asks for another folder through the dialog seam and opens it.
+    void chooseFolder();
+
+    QString folder() const;
+    PictureFolderModel *model() const { return m_model; }
+    QTableView *table() const { return m_table; }
+    DealPreview *preview() const { return m_preview; }
+    QString status() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCurrent();
+    void showStatus();
+    void selectFirstPicture();
+
+    PicturesPageOptions m_options;
+    bool m_opened = false;
+    bool m_listShown = false; // the list has been painted since the folder was opened
+    QString m_shownName; // the picture the preview waits for or shows
+    PictureFolderModel *m_model;
+    QLabel *m_folderLabel;
+    QLabel *m_status;
+    QTableView *m_table;
+    DealPreview *m_preview;
+};

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/pictures/thumbnail_worker.h"
+
+#include "platform/bitmap_file.h"
+#include "platform/directory_listing.h"
+#include "platform/failure.h"
+
+#include <QMutexLocker>
+#include <iterator>
+
+ThumbnailWorker::ThumbnailWorker(Delivery deliver)
+    : m_deliver(std::move(deliver))
+{ }
+
+ThumbnailWorker::~ThumbnailWorker()
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        m_wake.wakeAll();
+    }
+    wait();
+}
+
+void ThumbnailWorker::post(std::vector<Job> jobs)
+{
+    if (jobs.empty()) {
+        return;
+    }
+    const QMutexLocker lock(&m_mutex);
+    std::move(jobs.begin(), jobs.end(), std::back_inserter(m_jobs));
+    m_wake.wakeAll();
+}
+
+void ThumbnailWorker::postUrgent(Job job)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_urgent = std::move(job);
+    m_wake.wakeAll();
+}
+
+void ThumbnailWorker::cancelBefore(quint64 generation)
+{
+    const QMutexLocker lock(&m_mutex);
+    std::erase_if(m_jobs, [generation](const Job &job) { return job.generation < generation; });
+    if (m_urgent && m_urgent->generation < generation) {
+        m_urgent.reset();
+    }
+}
+
+void ThumbnailWorker::setHeld(bool held)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_held = held;
+    m_wake.wakeAll();
+}
+
+ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
+{
+    Result result;
+    result.job = job;
+    const EntryStatus status = entryStatus(job.path);
+    result.size = status.size;
+    result.modified = status.modified.isValid() ? status.modified.toMSecsSinceEpoch() : 0;
+    try {
+        const QImage picture = loadBitmap(job.path);
+        result.pixels = picture.size();
+        result.thumbnail = picture.scaled(job.thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        result.thumbnail.setDevicePixelRatio(job.devicePixelRatio);
+        if (job.keepPicture) {
+            result.picture = picture;
+        }
+    } catch (const Failure &failure) {
+        result.refusal = failure.message();
+    }
+    return result;
+}
+
+void ThumbnailWorker::run()
+{
+    for (;;) {
+        Job job;
+        {
+            QMutexLocker lock(&m_mutex);
+            while (!m_stopping && (m_held || (!m_urgent && m_jobs.empty()))) {
+                m_wake.wait(&m_mutex);
+            }
+            if (m_stopping) {
+                return;
+            }
+            if (m_urgent) {
+                job = std::move(*m_urgent);
+                m_urgent.reset();
+            } else {
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+        }
+        m_deliver(read(job));
+    }
+}

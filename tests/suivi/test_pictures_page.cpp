@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/controls.h"
+#include "platform/proportional.h"
+#include "registry.h"
+#include "suivi/pictures/deal_preview.h"
+#include "suivi/pictures/picture_folder_model.h"
+#include "suivi/pictures/pictures_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using State = PictureFolderModel::State;
+
+// A bitmap of one colour in the given pixel format, written by Qt's own BMP writer.
+void writePicture(const QString &path, QSize size, QImage::Format format = QImage::Format_RGB888)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(QColor(0x20, 0x60, 0xC0));
+    QVERIFY(image.convertToFormat(format).save(path, "BMP"));
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray pngBytes()
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A learner's picture folder as an adult may leave it: pictures in three BMP kinds, and what the game steps
+// over or refuses.
+class PictureFolder
+{
+public:
+    PictureFolder()
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("images/sous-dossier.bmp"));
+        writePicture(path(QStringLiteral("a.bmp")), { 40, 30 });
+        writePicture(path(QStringLiteral("B.bmp")), { 24, 36 }, QImage::Format_Indexed8);
+        writePicture(path(QStringLiteral("c.BMP")), { 33, 33 }, QImage::Format_Mono);
+        writeBytes(path(QStringLiteral("notes.txt")), "pas une image\r\n");
+        QFile::link(path(QStringLiteral("nulle-part.bmp")), path(QStringLiteral("lien.bmp")));
+        writeBytes(path(QStringLiteral("faux.bmp")), pngBytes());
+        writePicture(path(QStringLiteral("tronque.bmp")), { 40, 30 });
+        QFile::resize(path(QStringLiteral("tronque.bmp")), 54 + 40 * 3 * 10);
+    }
+    QString images() const { return m_dir.filePath(QStringLiteral("images")); }
+    QString path(const QString &name) const { return QDir(images()).filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+PicturesPageOptions optionsFor(const QString &folder, QSize screen = { 1024, 768 })
+{
+    PicturesPageOptions options;
+    options.folder = folder;
+    options.screenSize = screen;
+    return options;
+}
+
+bool allRead(const PictureFolderModel &model)
+{
+    return model.counts().waiting == 0;
+}
+
+void select(PicturesPage &page, const QString &name)
+{
+    const int row = page.model()->rowOf(name);
+    QVERIFY(row >= 0);
+    page.table()->setCurrentIndex(page.model()->index(row, 0));
+}
+
+} // namespace
+
+class PicturesPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<PictureFolder>();
+        m_page = std::make_unique<PicturesPage>(optionsFor(m_folder->images()));
+        m_page->show();
+        QTRY_VERIFY(allRead(*m_page->model()));
+    }
+    void cleanupTestCase()
+    {
+        m_page.reset();
+        m_folder.reset();
+    }
+
+    // Every entry in listing order, the pictures numbered as the game deals them, and what the game does with
+    // each, the refused files with the game's own words.
+    void rowsInTheGameOrder_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("turn");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("remark");
+        const auto add = [](int row, const char *name, int turn, State state, const QString &size,
+                             const QString &remark) {
+            QTest::newRow(name) << row << QString::fromUtf8(name) << turn << int(state) << size << remark;
+        };
+        add(0, "a.bmp", 1, State::Shown, QStringLiteral("40 × 30"), {});
+        add(1, "B.bmp", 2, State::Shown, QStringLiteral("24 × 36"), {});
+        add(2, "c.BMP", 3, State::Shown, QStringLiteral("33 × 33"), {});
+        add(3, "faux.bmp", 4, State::Refused, {}, QStringLiteral("refusé : ce n'est pas un fichier BMP"));
+        add(4, "lien.bmp", 0, State::SteppedOver, {},
+            QStringLiteral("ignoré : c'est un lien qui ne mène nulle part"));
+        add(5, "notes.txt", 0, State::SteppedOver, {},
+            QStringLiteral("ignoré : ce n'est pas un fichier BMP"));
+        add(6, "sous-dossier.bmp", 0, State::SteppedOver, {}, QStringLiteral("ignoré : c'est un dossier"));
+        add(7, "tronque.bmp", 5, State::Refused, {},
+            QStringLiteral(
+                "refusé : le fichier est tronqué ou son en-tête est faux (40 × 30 pixels annoncés, "
+                "1254 octets en tout)"));
+    }
+    void rowsInTheGameOrder()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(int, turn);
+        QFETCH(int, state);
+        QFETCH(QString, size);
+        QFETCH(QString, remark);
+        const PictureFolderModel &model = *m_page->model();
+        QCOMPARE(model.rowCount(), 8);
+        const auto text = [&](int column) { return model.index(row, column).data().toString(); };
+        QCOMPARE(text(PictureFolderModel::Name), name);
+        QCOMPARE(text(PictureFolderModel::Turn), turn > 0 ? QString::number(turn) : QString());
+        QCOMPARE(model.index(row, 0).data(PictureFolderModel::StateRole).toInt(), state);
+        QCOMPARE(text(PictureFolderModel::Size), size);
+        QCOMPARE(text(PictureFolderModel::Remark), remark);
+        const bool greyed = State(state) == State::SteppedOver;
+        QCOMPARE(model.index(row, PictureFolderModel::Name).data(Qt::ForegroundRole).value<QColor>(),
+            greyed                               ? QColor(0x80, 0x80, 0x80)
+                : State(state) == State::Refused ? QColor(0xB0, 0, 0)
+                                                 : QColor());
+        if (State(state) == State::Shown) {
+            const QImage thumbnail
+                = model.index(row, PictureFolderModel::Name).data(Qt::DecorationRole).value<QImage>();
+            QVERIFY(!thumbnail.isNull());
+            QVERIFY(thumbnail.width() <= model.thumbnailSize().width());
+            QVERIFY(thumbnail.height() <= model.thumbnailSize().height());
+        }
+    }
+
+    // The error box's text, word for word as the game will show it, naming the file from its working folder.
+    void refusedFilesSayWhatTheGameWillSay()
+    {
+        const PictureFolderModel &model = *m_page->model();
+        QCOMPARE(model.entry(model.rowOf(QStringLiteral("faux.bmp"))).errorText,
+            QStringLiteral(
+                "Impossible d'afficher l'image « images/faux.bmp » : ce n'est pas un fichier BMP."));
+        QCOMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).errorText,
+            QStringLiteral(
+                "Impossible d'afficher l'image « images/tronque.bmp » : le fichier est tronqué ou son "
+                "en-tête est faux (40 × 30 pixels annoncés, 1254 octets en tout)."));
+        QCOMPARE(m_page->status(),
+            QStringLiteral("5 images, montrées à tour de rôle dans cet ordre, dont 2 que le jeu refusera ; "
+                           "3 éléments ignorés."));
+    }
+
+    // Changes made in a file manager while the page is open: a picture added, one removed, one written again.
+    void followsTheFolder()
+    {
+        PictureFolder folder;
+        PicturesPage page(optionsFor(folder.images()));
+        page.model()->setRefreshDelay(10);
+        page.show();
+        PictureFolderModel &model = *page.model();
+        QTRY_VERIFY(allRead(model));
+
+        writePicture(folder.path(QStringLiteral("0-nouvelle.bmp")), { 50, 20 });
+        QTRY_COMPARE(model.rowCount(), 9);
+        QTRY_VERIFY(allRead(model));
+        QCOMPARE(model.entry(0).name, QStringLiteral("0-nouvelle.bmp"));
+        QCOMPARE(model.entry(0).turn, 1);
+        QCOMPARE(model.index(0, PictureFolderModel::Size).data().toString(), QStringLiteral("50 × 20"));
+        QCOMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).turn, 6);
+
+        QVERIFY(QFile::remove(folder.path(QStringLiteral("a.bmp"))));
+        QTRY_COMPARE(model.rowOf(QStringLiteral("a.bmp")), -1);
+        QCOMPARE(model.rowCount(), 8);
+        QCOMPARE(model.entry(model.rowOf(QStringLiteral("B.bmp"))).turn, 2);
+
+        // Completed in place, as a copy that was still under way: read again, no longer refused.
+        QTRY_VERIFY(
+            model.watchedPaths().contains(QDir(model.folder()).filePath(QStringLiteral("tronque.bmp"))));
+        writePicture(folder.path(QStringLiteral("tronque.bmp")), { 40, 30 });
+        QTRY_COMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).state, State::Shown);
+        QTRY_VERIFY(
+            page.status().startsWith(QStringLiteral("5 images, montrées à tour de rôle dans cet ordre, "
+                                                    "dont 1 que le jeu refusera")));
+    }
+
+    // The copies of a picture at the deal's sizes and tops, in boxes of the size the game fits to the screen,
+    // drawn by the game's picture boxes, smallest first, for either edition.
+    void previewAtTheDealsSizes_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("four");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QList<QRect>>("placements"); // left unchecked: only width, height and top
+        const auto placed = [](std::initializer_list<std::array<int, 3>> sizes) {
+            QList<QRect> list;
+            for (const auto &[w, h, top] : sizes) {
+                list << QRect(0, top, w, h);
+            }
+            return list;
+        };
+        QTest::newRow("650x500, four")
+            << QSize(650, 500) << true << QSize(129, 129)
+            << placed({ { 32, 32, 95 }, { 64, 64, 63 }, { 96, 96, 31 }, { 127, 127, 0 } });
+        QTest::newRow("650x500, three") << QSize(650, 500) << false << QSize(129, 129)
+                                        << placed({ { 43, 43, 84 }, { 85, 85, 42 }, { 127, 127, 0 } });
+        QTest::newRow("1024x768, four")
+            << QSize(1024, 768) << true << QSize(203, 198)
+            << placed({ { 50, 75, 148 }, { 100, 150, 100 }, { 150, 225, 51 }, { 200, 299, 3 } });
+        QTest::newRow("1024x768, three") << QSize(1024, 768) << false << QSize(203, 198)
+                                         << placed({ { 67, 100, 132 }, { 134, 200, 67 }, { 200, 299, 3 } });
+    }
+    void previewAtTheDealsSizes()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, four);
+        QFETCH(QSize, box);
+        QFETCH(QList<QRect>, placements);
+        PicturesPage page(optionsFor(m_folder->images(), screen));
+        page.show();
+        DealPreview &preview = *page.preview();
+        QRadioButton *edition = four ? preview.fourObjects() : preview.threeObjects();
+        QTest::mouseClick(edition, Qt::LeftButton);
+        QVERIFY(edition->isChecked());
+        select(page, QStringLiteral("a.bmp"));
+        QTRY_VERIFY(!preview.slot(1)->picture().isNull());
+        QCOMPARE(preview.copies().size(), size_t(placements.size()));
+        for (int rank = 1; rank <= int(placements.size()); ++rank) {
+            const QRect expected = placements.at(rank - 1);
+            const PictureBox *slot = preview.slot(rank);
+            QCOMPARE(preview.box(rank)->size(), box);
+            QCOMPARE(slot->size(), expected.size());
+            QCOMPARE(slot->y(), expected.y());
+            QVERIFY(slot->isVisible());
+            // Drawn as the game draws it: fitted to the slot, from its top-left corner.
+            QCOMPARE(slot->picture().rendering().size(), proportionalSize(QSize(40, 30), expected.size()));
+        }
+    }
+
+    void hintSaysWhatIsCut_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QString>("hint");
+        const QString upright = QStringLiteral("L'image est plus haute que large : le bas des copies sera "
+                                               "coupé. Une image carrée s'affichera mieux.");
+        QTest::newRow("upright, 1024x768") << QSize(1024, 768) << QSize(30, 40) << upright;
+        QTest::newRow("upright, 800x600") << QSize(800, 600) << QSize(30, 40) << upright;
+        QTest::newRow("upright, 650x500")
+            << QSize(650, 500) << QSize(30, 40) << QStringLiteral("Les copies s'afficheront en entier.");
+        QTest::newRow("square, 1024x768")
+            << QSize(1024, 768) << QSize(40, 40)
+            << QStringLiteral(
+                   "Le bas des copies sera coupé de 5 pixels au plus. Une image un peu plus large que "
+                   "haute s'affichera en entier.");
+        QTest::newRow("wide, 1024x768")
+            << QSize(1024, 768) << QSize(40, 30)
+            << QStringLiteral("L'image est plus large que haute : elle s'affichera en "
+                              "entier, avec un espace sous chaque copie.");
+    }
+    void hintSaysWhatIsCut()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, picture);
+        QFETCH(QString, hint);
+        QTemporaryDir dir;
+        writePicture(dir.filePath(QStringLiteral("image.bmp")), picture);
+        PicturesPage page(optionsFor(dir.path(), screen));
+        page.show();
+        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
+        QCOMPARE(page.preview()->hint(), hint);
+    }
+
+    // Keyboard: the next row's picture shows in the preview; an entry stepped over shows empty boxes and why.
+    void previewFollowsTheList()
+    {
+        PicturesPage page(optionsFor(m_folder->images()));
+        page.show();
+        page.activateWindow();
+        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
+        QCOMPARE(page.preview()->slot(4)->picture().rendering().size(), QSize(200, 150));
+        QTest::keyClick(page.table(), Qt::Key_Down);
+        QTRY_COMPARE(page.preview()->slot(4)->picture().rendering().size(), QSize(199, 299));
+        select(page, QStringLiteral("notes.txt"));
+        QVERIFY(page.preview()->slot(4)->picture().isNull());
+        QCOMPARE(page.preview()->hint(),
+            QStringLiteral("Le jeu ne montrera pas cet élément (ignoré : ce n'est pas un fichier BMP)."));
+        select(page, QStringLiteral("faux.bmp"));
+        QTRY_COMPARE(page.preview()->hint(),
+            QStringLiteral("Le jeu ne montrera pas cette image (refusé : ce n'est pas un fichier BMP)."));
+    }
+
+    // No folder, or one the game finds no picture in: the page says so, with the game's own words.
+    void folderWithoutPictures()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("images"));
+        PicturesPage page(optionsFor(missing));
+        page.model()->setRefreshDelay(10);
+        page.show();
+        QCOMPARE(page.model()->rowCount(), 0);
+        QCOMPARE(page.status(),
+            QStringLiteral(
+                "Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de dossier ».")
+                .arg(QDir::toNativeSeparators(missing)));
+        QVERIFY(QDir().mkpath(missing));
+        writeBytes(QDir(missing).filePath(QStringLiteral("notes.txt")), "texte");
+        QTRY_COMPARE(page.model()->rowCount(), 1);
+        QTRY_COMPARE(page.status(),
+            QStringLiteral(
+                "Le jeu ne trouvera aucune image ici ; il affichera : « Aucune image à afficher : le "
+                "dossier « %1 » (%1) ne contient aucun fichier BMP. »")
+                .arg(QDir::toNativeSeparators(missing)));
+    }
+
+private:
+    std::unique_ptr<PictureFolder> m_folder;
+    std::unique_ptr<PicturesPage> m_page;
+};
+
+REGISTER_TEST(PicturesPageTest);
+#include "test_pictures_page.moc"
