@@ -41,12 +41,11 @@ public:
     // The last batch's report, once it has finished.
     const ImportReport &report() const { return m_lastReport; }
 
+    void reject() override; // Escape or the window's close button: cancels, waits, then closes
+
 signals:
     // At the end of the batch, cancelled or not: the pictures it wrote.
     void batchFinished(const ImportReport &report);
-
-protected:
-    void reject() override; // Escape or the window's close button: cancels, then closes
 
 private:
     void showReport(const ImportReport &report);

@@ -51,17 +51,25 @@ void ImportPanel::chooseAndImport()
     }
 }
 
-ImportDialog *ImportPanel::importPhotos(const QStringList &paths, bool startAtOnce)
+ImportDialog *openImportDialog(QWidget *parent, const QStringList &photos, const QString &folder,
+    QSettings *settings, int largestSide, bool startAtOnce)
 {
-    auto *dialog = new ImportDialog(paths, m_folder, m_options.settings, m_largestSide, this);
+    auto *dialog = new ImportDialog(photos, folder, settings, largestSide, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
-    connect(dialog, &ImportDialog::batchFinished, this,
-        [this](const ImportReport &report) { emit picturesAdded(report.added); });
     dialog->show();
     if (startAtOnce) {
         dialog->start();
     }
+    return dialog;
+}
+
+ImportDialog *ImportPanel::importPhotos(const QStringList &paths, bool startAtOnce)
+{
+    ImportDialog *dialog
+        = openImportDialog(this, paths, m_folder, m_options.settings, m_largestSide, startAtOnce);
+    connect(dialog, &ImportDialog::batchFinished, this,
+        [this](const ImportReport &report) { emit picturesAdded(report.added); });
     return dialog;
 }
 

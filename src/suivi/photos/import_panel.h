@@ -33,8 +33,7 @@ public:
     void setFolder(const QString &folder) { m_folder = folder; }
     QString folder() const { return m_folder; }
 
-    // Opens the dialog for these photos, window-modal, and returns it (it deletes itself once closed).
-    // `startAtOnce`: with the framing last chosen, as for photos given on the command line.
+    // Opens the dialog for these photos into the folder (see openImportDialog).
     ImportDialog *importPhotos(const QStringList &paths, bool startAtOnce = false);
     // The local files a drop carries (a page hosting the panel may take drops elsewhere too).
     static QStringList photoPaths(const QMimeData *mime);
@@ -59,6 +58,11 @@ private:
     int m_largestSide;
     QPushButton *m_add;
 };
+
+// Opens an ImportDialog on `parent` for these photos, window-modal; it deletes itself once closed.
+// `startAtOnce`: with the framing last chosen, as for photos given on the command line.
+ImportDialog *openImportDialog(QWidget *parent, const QStringList &photos, const QString &folder,
+    QSettings *settings, int largestSide, bool startAtOnce = false);
 
 // The file dialog's filter: the photo formats the import reads.
 QString photoFileFilter();
