@@ -39,10 +39,15 @@ bool jpegReachesEnd(QByteArrayView bytes)
         i += 2 + ((at(i + 2) << 8) | at(i + 3));
         if (code == startOfScan) {
             // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
-            while (i + 1 < bytes.size()
-                && !(at(i) == markerByte && at(i + 1) != 0 && !isRestart(at(i + 1))
-                    && at(i + 1) != markerByte)) {
-                ++i;
+            for (i = bytes.indexOf(char(markerByte), i); i >= 0 && i + 1 < bytes.size();
+                 i = bytes.indexOf(char(markerByte), i + 1)) {
+                const unsigned char next = at(i + 1);
+                if (next != 0 && !isRestart(next) && next != markerByte) {
+                    break;
+                }
+            }
+            if (i < 0) {
+                return false;
             }
         }
     }
