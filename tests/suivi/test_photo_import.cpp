@@ -343,7 +343,7 @@ private slots:
         Photos work;
         QVERIFY(makePhoto(work.photo(QStringLiteral("0.jpg")), QSize(2000, 1500)));
         QStringList paths { work.photo(QStringLiteral("0.jpg")) };
-        for (int i = 1; i < 5; ++i) {
+        for (int i = 1; i < 10; ++i) {
             paths << work.photo(QStringLiteral("%1.jpg").arg(i));
             QVERIFY(QFile::copy(paths.first(), paths.last()));
         }
@@ -351,8 +351,13 @@ private slots:
         dialog.show();
         dialog.start();
         QTRY_VERIFY(!dialog.currentPhoto()->text().isEmpty()); // a photo under way
+        QSignalSpy finished(&dialog, &ImportDialog::batchFinished);
         dialog.reject();
         QVERIFY(!dialog.isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).at(0).value<ImportReport>().cancelled);
+        QCoreApplication::processEvents(); // the thread's own word about its end: not a second report
+        QCOMPARE(finished.size(), 1);
         for (const QString &name : entries(work.pictures)) {
             QVERIFY2(name.endsWith(QLatin1String(".bmp")), qPrintable(name)); // no temporary file
             QVERIFY(!loadBitmap(work.picture(name)).isNull());

@@ -35,6 +35,8 @@ public:
     // Blocks until the thread has stopped (finished is still to be delivered).
     void wait();
     const QStringList &photos() const { return m_photos; }
+    // What the batch did; whole once the thread has stopped.
+    const ImportReport &report() const { return m_report; }
 
 signals:
     void photoStarted(int index, const QString &fileName);

@@ -142,10 +142,13 @@ void ImportDialog::start()
 
 void ImportDialog::reject()
 {
-    if (m_batch) {
+    if (isRunning()) {
         // What was written stays, whole; the photo under way stops at its next step.
         m_batch->cancel();
         m_batch->wait();
+        m_lastReport = m_batch->report();
+        emit batchFinished(m_lastReport); // the dialog may be gone before the thread's own word arrives
+        disconnect(m_batch.get(), &ImportBatch::finished, this, nullptr);
     }
     QDialog::reject();
 }
