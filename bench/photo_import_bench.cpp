@@ -10,6 +10,7 @@
 
 #include "suivi/photos/import_batch.h"
 #include "suivi/photos/largest_copy.h"
+#include "suivi/photos/photo_reading.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,7 +144,7 @@ int main(int argc, char **argv)
     window.show();
     bench::settle();
 
-    std::vector<double> ours, baseline, gaps, idleGaps;
+    std::vector<double> ours, baseline, direct, gaps, idleGaps;
     for (int run = 0; run < rounds; ++run) {
         const QString bare = work.filePath(QStringLiteral("bare-%1").arg(run));
         const QString imported = work.filePath(QStringLiteral("import-%1").arg(run));
@@ -151,6 +152,16 @@ int main(int argc, char **argv)
         QDir().mkpath(imported);
         baseline.push_back(bench::timeMs([&] { bareConversion(photos, bare, side); }));
         ours.push_back(importBatch(photos, imported, side, window));
+        // The same work called on this thread, without the batch's thread or the window painting beside it.
+        const QString here = work.filePath(QStringLiteral("direct-%1").arg(run));
+        QDir().mkpath(here);
+        direct.push_back(bench::timeMs([&] {
+            PhotoBuffers buffers;
+            for (const QString &photo : photos) {
+                importPhoto(photo, { here, Framing::Crop, side }, {}, &buffers);
+            }
+        }));
+        QDir(here).removeRecursively();
         gaps.push_back(window.longestGapMs());
         // The same window with nothing else to do, as long: what the machine alone costs it.
         window.restart();
@@ -173,6 +184,10 @@ int main(int argc, char **argv)
     bench::reportRatio(
         QStringLiteral("photos: adding 50 to the picture folder vs a bare conversion on one thread"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.3);
+    bench::reportInfo(QStringLiteral("photos: the same photos through importPhoto on one thread, no window"),
+        QStringLiteral("%1 ms (%2 × the bare conversion)")
+            .arg(bench::median(direct), 0, 'f', 0)
+            .arg(bench::median(direct) / bench::median(baseline), 0, 'f', 2));
     bench::reportBound(QStringLiteral("photos: the longest wait between two paints of the window meanwhile"),
         bench::median(gaps), QStringLiteral("ms"), 100);
     bench::reportInfo(QStringLiteral("photos: the longest waits of each run, batch / window alone"),

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/import_batch.h"
 
+#include "suivi/photos/photo_reading.h"
+
 #include <QFileInfo>
 #include <QThread>
 
@@ -44,12 +46,13 @@ void ImportBatch::run()
 {
     m_report.total = int(m_photos.size());
     const auto cancelled = [this] { return m_cancel.load(); };
+    PhotoBuffers buffers;
     for (int i = 0; i < m_photos.size(); ++i) {
         if (cancelled()) {
             break;
         }
         emit photoStarted(i, QFileInfo(m_photos.at(i)).fileName());
-        const PhotoOutcome outcome = importPhoto(m_photos.at(i), m_settings, cancelled);
+        const PhotoOutcome outcome = importPhoto(m_photos.at(i), m_settings, cancelled, &buffers);
         if (!outcome.picture.isEmpty()) {
             m_report.added << outcome.picture;
         } else if (!outcome.cancelled) {

@@ -4,14 +4,14 @@
 #include "suivi/photos/photo_reading.h"
 #include "suivi/photos/picture_names.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-PhotoOutcome importPhoto(
-    const QString &photoPath, const ImportSettings &settings, const std::function<bool()> &cancelled)
+PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers)
 {
+    PhotoBuffers ownBuffers;
     PhotoOutcome outcome;
     outcome.photo = photoPath;
     const auto stop = [&] {
@@ -21,7 +21,8 @@ PhotoOutcome importPhoto(
     if (stop()) {
         return outcome;
     }
-    const PhotoRead read = readPhoto(photoPath, settings.framing, settings.largestSide);
+    PhotoRead read
+        = readPhoto(photoPath, settings.framing, settings.largestSide, buffers ? *buffers : ownBuffers);
     if (read.upright.isNull()) {
         outcome.reason = read.reason;
         return outcome;
@@ -29,20 +30,14 @@ PhotoOutcome importPhoto(
     if (stop()) {
         return outcome;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!squarePicture(read.upright, settings.framing, settings.largestSide).save(&buffer, "BMP")) {
-        outcome.reason = cannotWriteReason;
-        return outcome;
-    }
-
+    const QImage picture = squarePicture(read.upright, settings.framing, settings.largestSide);
+    read = {}; // the decoded photo's memory goes back to the buffers for the next one
     const QString wanted = pictureNameFor(photoPath);
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP")) {
             outcome.reason = cannotWriteReason;
             return outcome; // the unfinished file goes with `file`
         }

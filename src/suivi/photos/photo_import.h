@@ -25,7 +25,10 @@ struct PhotoOutcome
 
 inline const QString cannotWriteReason = QStringLiteral("impossible d'écrire dans le dossier des images");
 
+struct PhotoBuffers;
+
 // Makes the photo a square 24-bit BMP in the folder, named after it and never over another entry, written
 // whole or not at all. `cancelled` is asked between the steps; once it says so, nothing is written.
-PhotoOutcome importPhoto(
-    const QString &photoPath, const ImportSettings &settings, const std::function<bool()> &cancelled = {});
+// `buffers`, when given, is memory kept from one photo to the next.
+PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled = {}, PhotoBuffers *buffers = nullptr);

@@ -4,13 +4,16 @@
 #include "suivi/photos/heif_photo.h"
 #include "suivi/photos/jpeg_structure.h"
 
+#include "platform/directory_listing.h"
+#include "platform/file_system.h"
+
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
 
 namespace {
+
+constexpr qint64 maxPhotoBytes = 512 * 1024 * 1024;
 
 // The size to decode a JPEG at: the stored size brought down by one factor, so that the side the square
 // is made from still reaches `side`.
@@ -29,21 +32,21 @@ QSize reducedSize(QSize stored, Framing framing, int largestSide)
 
 } // namespace
 
-PhotoRead readPhoto(const QString &path, Framing framing, int largestSide)
+PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers)
 {
     using namespace photo_reasons;
-    if (!QFileInfo(path).isFile()) { // a folder, or a pipe that would block the reading
+    const EntryStatus entry = entryStatus(path);
+    if (entry.kind != EntryKind::RegularFile) { // a folder, or a pipe that would block the reading
         return { {}, notAFile };
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return { {}, unreadable };
+    const FileRead file = readWholeFile(path, buffers.fileBytes, entry.size, maxPhotoBytes);
+    if (file.error) {
+        return { {}, frenchReason(*file.error) };
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return { {}, unreadable };
+    if (file.length > maxPhotoBytes) {
+        return { {}, tooLarge };
     }
-    file.close();
+    QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), file.length);
     if (looksLikeHeif(bytes)) {
         return readHeifPhoto(bytes);
     }
@@ -73,9 +76,9 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide)
             return { {}, tooLarge };
         }
     }
-    PhotoRead read;
-    if (!reader.read(&read.upright)) {
-        read.reason = reader.error() == QImageReader::UnsupportedFormatError ? unknownFormat : damaged;
+    // The decoder writes into the previous photo's image when it has the same size.
+    if (!reader.read(&buffers.decoded)) {
+        return { {}, reader.error() == QImageReader::UnsupportedFormatError ? unknownFormat : damaged };
     }
-    return read;
+    return { buffers.decoded, {} };
 }

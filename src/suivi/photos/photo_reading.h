@@ -19,10 +19,17 @@ inline const QString damaged = QStringLiteral("fichier abîmé");
 inline const QString noHeifDecoder
     = QStringLiteral("les photos HEIC ne peuvent pas être lues sur cet ordinateur");
 inline const QString notAFile = QStringLiteral("ce n'est pas un fichier");
-inline const QString unreadable = QStringLiteral("fichier illisible");
 inline const QString tooLarge = QStringLiteral("image trop grande");
 } // namespace photo_reasons
 
+// Memory kept from one photo to the next of a batch: fresh blocks of several megabytes for every photo
+// would be paid again in page faults.
+struct PhotoBuffers
+{
+    QByteArray fileBytes;
+    QImage decoded;
+};
+
 // Reads a photo in any format Qt reads here, or HEIC/HEIF, turned upright by its orientation. A JPEG is
 // decoded at a reduced size where the square picture made from it (see pictureSide) needs no more.
-PhotoRead readPhoto(const QString &path, Framing framing, int largestSide);
+PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers);
