@@ -5,6 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  qt6-image-formats-plugins libheif-dev libheif-examples
   python3 xvfb xauth xdotool xclip imagemagick openbox fonts-urw-base35 fonts-liberation desktop-file-utils appstream
   dpkg-dev)
 

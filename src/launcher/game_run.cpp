@@ -3,10 +3,11 @@
 
 #include <QProcess>
 
-int runInFolder(const QString &program, const QString &folder, QString *error)
+int runInFolder(const QString &program, const QString &folder, QString *error, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(program);
+    process.setArguments(arguments);
     process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);

@@ -16,7 +16,7 @@ void toStandardError(const QString &text)
 }
 } // namespace
 
-int launch(const QString &program, const LaunchSetup &setup)
+int launch(const QString &program, const LaunchSetup &setup, const QStringList &photos)
 {
     const auto note = setup.note ? setup.note : toStandardError;
     const QString classer = QDir(setup.home).filePath(QStringLiteral("Classer"));
@@ -26,7 +26,7 @@ int launch(const QString &program, const LaunchSetup &setup)
     }
     const QString programPath = QDir(setup.programsFolder).filePath(program);
     if (program == QLatin1String("classer-suivi")) {
-        const int status = runInFolder(programPath, classer, &problem);
+        const int status = runInFolder(programPath, classer, &problem, photos);
         if (status < 0) {
             note(problem);
         }

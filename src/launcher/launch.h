@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,5 +27,6 @@ struct LaunchSetup
 // learners are defined, first asks who plays and starts in that learner's folder, then notes the session
 // in the folder's index once the game has ended. Before a game, the journals of its folder are archived if
 // they are many. A step that fails is noted and the program starts all the same. Returns the program's
-// exit status (0 when the adult left the chooser), or -1 if it could not run.
-int launch(const QString &program, const LaunchSetup &setup);
+// exit status (0 when the adult left the chooser), or -1 if it could not run. The follow-up window is
+// given `photos` (absolute paths) to add to the pictures; the editions take none.
+int launch(const QString &program, const LaunchSetup &setup, const QStringList &photos = {});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// classer-launch PROGRAM: what the menu entries run. Starts an edition of Classer (classer or classer3), or
-// the follow-up window (classer-suivi), in the learner's folder ~/Classer, or, where learners share the
-// machine, in the folder of the learner who says they play.
+// classer-launch PROGRAM [PHOTO...]: what the menu entries run. Starts an edition of Classer (classer or
+// classer3), or the follow-up window (classer-suivi), in the learner's folder ~/Classer, or, where learners
+// share the machine, in the folder of the learner who says they play.
 #include "game/edition.h"
 #include "launcher/launch.h"
 
@@ -16,11 +16,17 @@
 
 int main(int argc, char **argv)
 {
-    const QString program = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (program != QLatin1String("classer") && program != QLatin1String("classer3")
-        && program != QLatin1String("classer-suivi")) {
-        std::fprintf(stderr, "usage: classer-launch classer|classer3|classer-suivi\n");
+    const QString program = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool suivi = program == QLatin1String("classer-suivi");
+    if (program != QLatin1String("classer") && program != QLatin1String("classer3") && !suivi) {
+        std::fprintf(stderr, "usage: classer-launch classer|classer3|classer-suivi [PHOTO...]\n");
         return 2;
+    }
+    // Photos from a file manager's "Open with", made absolute before the program starts in ~/Classer.
+    // The editions take no command line: whatever a menu passes them is left out.
+    QStringList photos;
+    for (int i = 2; suivi && i < argc; ++i) {
+        photos << QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
     }
     // Qt reads no option from the command line either.
     int qtArgc = 1;
@@ -37,6 +43,6 @@ int main(int argc, char **argv)
     setup.programsFolder = here.path();
     setup.demoImages = QDir::cleanPath(here.filePath(QStringLiteral(CLASSER_BIN_TO_DATA "/images")));
     setup.home = QDir::homePath();
-    const int status = launch(program, setup);
+    const int status = launch(program, setup, photos);
     return status < 0 ? 1 : status;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-suivi: the adult's follow-up window over the journals the game saved.
+#include "suivi/photos/import_panel.h"
+#include "suivi/photos/largest_copy.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QScreen>
 #include <QSettings>
@@ -33,6 +36,12 @@ int main(int argc, char **argv)
         window.resize(size);
         window.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
         window.show();
+    }
+    // Photos given on the command line ("Ouvrir avec" in a file manager) go to the picture folder at once.
+    const QStringList photos = app.arguments().mid(1);
+    if (!photos.isEmpty()) {
+        openImportDialog(&window, photos, QDir::current().filePath(QStringLiteral("images")), &settings,
+            largestCopyWidth(), true);
     }
     return app.exec();
 }

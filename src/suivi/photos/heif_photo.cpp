@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/photos/heif_photo.h"
+
+#include <QList>
+
+#ifdef CLASSER_HAVE_LIBHEIF
+#include <libheif/heif.h>
+#include <memory>
+#endif
+
+bool looksLikeHeif(QByteArrayView head)
+{
+    static const QList<QByteArrayView> brands { "heic", "heix", "hevc", "hevx", "heim", "heis", "mif1",
+        "msf1", "avif" };
+    return head.size() >= 12 && head.sliced(4, 4) == "ftyp" && brands.contains(head.sliced(8, 4));
+}
+
+#ifdef CLASSER_HAVE_LIBHEIF
+
+namespace {
+template <class T, void (*release)(T *)> struct Releaser
+{
+    void operator()(T *object) const { release(object); }
+};
+using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
+using Handle
+    = std::unique_ptr<heif_image_handle, Releaser<const heif_image_handle, heif_image_handle_release>>;
+} // namespace
+
+PhotoRead readHeifPhoto(QByteArrayView bytes)
+{
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised) {
+        return { {}, photo_reasons::noHeifDecoder };
+    }
+    const auto failure = [](const heif_error &error) {
+        const bool noDecoder
+            = error.code == heif_error_Unsupported_feature || error.code == heif_error_Plugin_loading_error;
+        return PhotoRead { {}, noDecoder ? photo_reasons::noHeifDecoder : photo_reasons::damaged };
+    };
+    Context context(heif_context_alloc());
+    heif_error error
+        = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
+    if (error.code != heif_error_Ok) {
+        return failure(error);
+    }
+    heif_image_handle *rawHandle = nullptr;
+    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    if (error.code != heif_error_Ok) {
+        return failure(error);
+    }
+    const Handle handle(rawHandle);
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    heif_image *image = nullptr;
+    // Default options apply the file's rotation and mirroring, which take precedence over its EXIF tag.
+    error = heif_decode_image(handle.get(), &image, heif_colorspace_RGB,
+        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    if (error.code != heif_error_Ok) {
+        return failure(error);
+    }
+    int stride = 0;
+    const uint8_t *pixels = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image, heif_channel_interleaved);
+    const int height = heif_image_get_height(image, heif_channel_interleaved);
+    PhotoRead read;
+    if (pixels && width > 0 && height > 0) {
+        read.upright
+            = QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+                  .copy();
+    }
+    heif_image_release(image);
+    if (read.upright.isNull()) {
+        read.reason = photo_reasons::damaged;
+    }
+    return read;
+}
+
+#else
+
+PhotoRead readHeifPhoto(QByteArrayView)
+{
+    return { {}, photo_reasons::noHeifDecoder };
+}
+
+#endif

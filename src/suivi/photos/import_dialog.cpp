@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "suivi/photos/import_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+const QString cropValue = QStringLiteral("recadrer");
+const QString padValue = QStringLiteral("completer");
+
+QString countText(qsizetype n, const QString &one, const QString &many)
+{
+    return n == 1 ? one : many.arg(n);
+}
+} // namespace
+
+QString reportText(const ImportReport &report)
+{
+    QStringList lines;
+    const qsizetype added = report.added.size();
+    if (report.cancelled) {
+        lines << QStringLiteral("Ajout annulé : %1 sur %2.")
+                     .arg(countText(
+                         added, QStringLiteral("1 image ajoutée"), QStringLiteral("%1 images ajoutées")))
+                     .arg(report.total);
+    } else {
+        lines << countText(added, QStringLiteral("1 image ajoutée."), QStringLiteral("%1 images ajoutées."));
+    }
+    if (!report.failed.isEmpty()) {
+        lines << countText(report.failed.size(), QStringLiteral("1 photo n'a pas pu être ajoutée :"),
+            QStringLiteral("%1 photos n'ont pas pu être ajoutées :"));
+        for (const PhotoOutcome &failure : report.failed) {
+            lines << QStringLiteral("%1 : %2").arg(QFileInfo(failure.photo).fileName(), failure.reason);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ImportDialog::ImportDialog(
+    QStringList photos, QString folder, QSettings *settings, int largestSide, QWidget *parent)
+    : QDialog(parent)
+    , m_photos(std::move(photos))
+    , m_folder(std::move(folder))
+    , m_settings(settings)
+    , m_largestSide(largestSide)
+{
+    setWindowTitle(QStringLiteral("Ajouter des images"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(countText(m_photos.size(), QStringLiteral("1 photo à ajouter aux images du jeu."),
+            QStringLiteral("%1 photos à ajouter aux images du jeu."))));
+
+    auto *framingBox = new QGroupBox(QStringLiteral("Les images du jeu sont carrées :"));
+    auto *framingLayout = new QVBoxLayout(framingBox);
+    m_crop = new QRadioButton(QStringLiteral("Recadrer"));
+    m_crop->setToolTip(QStringLiteral("Garder le centre de la photo et couper ses bords"));
+    m_pad = new QRadioButton(QStringLiteral("Compléter"));
+    m_pad->setToolTip(QStringLiteral("Garder toute la photo, sur un fond blanc"));
+    framingLayout->addWidget(m_crop);
+    framingLayout->addWidget(m_pad);
+    layout->addWidget(framingBox);
+    const QString remembered
+        = m_settings ? m_settings->value(QLatin1String(framingKey)).toString() : QString();
+    setFraming(remembered == padValue ? Framing::Pad : Framing::Crop);
+
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, int(m_photos.size()));
+    m_progress->setValue(0);
+    m_progress->hide();
+    layout->addWidget(m_progress);
+    m_current = new QLabel;
+    m_current->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_current);
+    m_report = new QLabel;
+    m_report->setTextFormat(Qt::PlainText);
+    m_report->setWordWrap(true);
+    m_report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_report->hide();
+    layout->addWidget(m_report);
+
+    auto *buttons = new QDialogButtonBox;
+    m_start = buttons->addButton(QStringLiteral("Ajouter"), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    m_start->setDefault(true);
+    layout->addWidget(buttons);
+    connect(m_start, &QPushButton::clicked, this, &ImportDialog::start);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (isRunning()) {
+            // Stops at the next step of the photo under way; the report follows, and "Fermer" closes.
+            m_batch->cancel();
+            m_cancel->setEnabled(false);
+        } else {
+            QDialog::reject();
+        }
+    });
+}
+
+ImportDialog::~ImportDialog() = default; // the batch cancels and waits
+
+Framing ImportDialog::framing() const
+{
+    return m_pad->isChecked() ? Framing::Pad : Framing::Crop;
+}
+
+void ImportDialog::setFraming(Framing framing)
+{
+    (framing == Framing::Pad ? m_pad : m_crop)->setChecked(true);
+}
+
+bool ImportDialog::isRunning() const
+{
+    return m_batch && m_batch->isRunning();
+}
+
+void ImportDialog::start()
+{
+    if (m_batch) {
+        return; // once per dialog
+    }
+    if (m_settings) {
+        m_settings->setValue(QLatin1String(framingKey), framing() == Framing::Pad ? padValue : cropValue);
+    }
+    m_crop->setEnabled(false);
+    m_pad->setEnabled(false);
+    m_start->hide();
+    m_progress->show();
+    m_batch = std::make_unique<ImportBatch>(m_photos, ImportSettings { m_folder, framing(), m_largestSide });
+    connect(m_batch.get(), &ImportBatch::photoStarted, this,
+        [this](int, const QString &fileName) { m_current->setText(fileName); });
+    connect(m_batch.get(), &ImportBatch::photoDone, this,
+        [this](int index, const PhotoOutcome &) { m_progress->setValue(index + 1); });
+    connect(m_batch.get(), &ImportBatch::finished, this, &ImportDialog::showReport);
+    m_batch->start();
+}
+
+void ImportDialog::reject()
+{
+    if (isRunning()) {
+        // What was written stays, whole; the photo under way stops at its next step.
+        m_batch->cancel();
+        m_batch->wait();
+        m_lastReport = m_batch->report();
+        emit batchFinished(m_lastReport); // the dialog may be gone before the thread's own word arrives
+        disconnect(m_batch.get(), &ImportBatch::finished, this, nullptr);
+    }
+    QDialog::reject();
+}
+
+void ImportDialog::showReport(const ImportReport &report)
+{
+    m_lastReport = report;
+    m_current->clear();
+    m_report->setText(reportText(report));
+    m_report->show();
+    m_cancel->setText(QStringLiteral("Fermer"));
+    m_cancel->setEnabled(true);
+    m_cancel->setFocus();
+    emit batchFinished(report);
+}

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "suivi/photos/square_picture.h"
+
+#include <QImage>
+#include <QString>
+
+// A photo as it was meant to be seen, or why it cannot be read (in French, for the adult).
+struct PhotoRead
+{
+    QImage upright; // null when the photo could not be read
+    QString reason;
+};
+
+namespace photo_reasons {
+inline const QString unknownFormat = QStringLiteral("format non reconnu");
+inline const QString damaged = QStringLiteral("fichier abîmé");
+inline const QString noHeifDecoder
+    = QStringLiteral("les photos HEIC ne peuvent pas être lues sur cet ordinateur");
+inline const QString notAFile = QStringLiteral("ce n'est pas un fichier");
+inline const QString tooLarge = QStringLiteral("image trop grande");
+} // namespace photo_reasons
+
+// Memory kept from one photo to the next of a batch: fresh blocks of several megabytes for every photo
+// would be paid again in page faults.
+struct PhotoBuffers
+{
+    QByteArray fileBytes;
+    QImage decoded;
+};
+
+// Reads a photo in any format Qt reads here, or HEIC/HEIF, turned upright by its orientation. A JPEG is
+// decoded at a reduced size where the square picture made from it (see pictureSide) needs no more.
+PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers);

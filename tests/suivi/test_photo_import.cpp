@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/picture_supply.h"
+#include "platform/bitmap_file.h"
+#include "registry.h"
+#include "suivi/photos/import_batch.h"
+#include "suivi/photos/import_dialog.h"
+#include "suivi/photos/import_panel.h"
+#include "suivi/photos/largest_copy.h"
+#include "suivi/photos/picture_order.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+constexpr int side = 750;
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 170 && qGreen(pixel) < 90 && qBlue(pixel) < 90;
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    return QProcess::execute(program, arguments) == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A JPEG with an EXIF orientation tag: an APP1 segment right after the start-of-image marker, holding a
+// big-endian TIFF header and one directory entry (tag 0x0112, one SHORT).
+QByteArray withOrientation(const QByteArray &jpeg, int orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);
+    tiff += char(0);
+    tiff += char(orientation);
+    tiff += QByteArray(2, 0);
+    tiff += QByteArray(4, 0);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xFF);
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+// A photo upright of the size given, blue with a red block over its top-left fifth (transparent
+// instead of blue for `transparent`), made with ImageMagick into `path` with `extra` options before it.
+bool makePhoto(const QString &path, QSize size, const QStringList &extra = {}, bool transparent = false)
+{
+    const QString block
+        = QStringLiteral("rectangle 0,0 %1,%2").arg(size.width() / 5 - 1).arg(size.height() / 5 - 1);
+    return run(QStringLiteral("/usr/bin/convert"),
+        QStringList { QStringLiteral("-size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+            transparent ? QStringLiteral("xc:none") : QStringLiteral("xc:blue"), QStringLiteral("-fill"),
+            QStringLiteral("red"), QStringLiteral("-draw"), block }
+            + extra + QStringList { path });
+}
+
+// The files of a folder, sorted, hidden ones included: what a user finds there.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct Photos
+{
+    QTemporaryDir dir;
+    QString photos = dir.filePath(QStringLiteral("photos"));
+    QString pictures = dir.filePath(QStringLiteral("images"));
+    Photos()
+    {
+        QDir().mkpath(photos);
+        QDir().mkpath(pictures);
+    }
+    QString photo(const QString &name) const { return QDir(photos).filePath(name); }
+    QString picture(const QString &name) const { return QDir(pictures).filePath(name); }
+};
+
+} // namespace
+
+class PhotoImportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void largestSideIsTheDealsLargestCopy()
+    {
+        QCOMPARE(largestCopyWidth(), side);
+        QCOMPARE(largestCopyWidth(QSize(1024, 768)), 200); // the deal's own figure for that screen
+    }
+
+    void photosBecomeUprightSquarePictures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("upright");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("orientation"); // the EXIF tag written, 0 for none
+        QTest::addColumn<bool>("transparent");
+
+        const QSize photo(400, 300);
+        QTest::newRow("JPEG stored sideways, orientation 6")
+            << "portrait.jpg" << photo << QStringList { "-rotate", "-90" } << 6 << false;
+        QTest::newRow("CMYK JPEG") << "cmyk.jpg" << photo << QStringList { "-colorspace", "CMYK" } << 0
+                                   << false;
+        QTest::newRow("progressive JPEG")
+            << "progressive.jpg" << photo << QStringList { "-interlace", "Plane" } << 0 << false;
+        QTest::newRow("8000 × 6000 JPEG") << "grand.jpg" << QSize(8000, 6000) << QStringList {} << 0 << false;
+        QTest::newRow("PNG with transparency") << "transparent.png" << photo << QStringList {} << 0 << true;
+        QTest::newRow("16-bit PNG, smaller than the picture")
+            << "profond.png" << QSize(200, 150) << QStringList { "-depth", "16" } << 0 << false;
+        QTest::newRow("WebP") << "photo.webp" << photo << QStringList {} << 0 << false;
+        QTest::newRow("TIFF") << "scan.tiff" << photo << QStringList {} << 0 << false;
+        QTest::newRow("HEIC") << "iphone.heic" << photo << QStringList {} << 0 << false;
+        QTest::newRow("accented name, inner dot")
+            << "éléphant.été.jpg" << photo << QStringList {} << 0 << false;
+    }
+
+    // Each photo in both framings: cropped first ("name.bmp"), then padded ("name (2).bmp").
+    void photosBecomeUprightSquarePictures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, upright);
+        QFETCH(QStringList, options);
+        QFETCH(int, orientation);
+        QFETCH(bool, transparent);
+        Photos work;
+        const QString path = work.photo(name);
+        if (name.endsWith(QLatin1String(".heic"))) {
+            const QString png = work.photo(QStringLiteral("source.png"));
+            QVERIFY(makePhoto(QStringLiteral("PNG24:") + png, upright)); // heif-enc misreads a palette
+            QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), path, png }), "heif-enc failed");
+        } else {
+            QVERIFY(makePhoto(path, upright, options, transparent));
+        }
+        if (orientation) {
+            QVERIFY(writeAll(path, withOrientation(readAll(path), orientation)));
+        }
+
+        const QString stem = name.left(name.lastIndexOf(QLatin1Char('.')));
+        for (Framing framing : { Framing::Crop, Framing::Pad }) {
+            const PhotoOutcome outcome = importPhoto(path, { work.pictures, framing, side });
+            QCOMPARE(outcome.reason, QString());
+            QCOMPARE(outcome.picture,
+                framing == Framing::Crop ? stem + QStringLiteral(".bmp") : stem + QStringLiteral(" (2).bmp"));
+
+            const QString written = work.picture(outcome.picture);
+            QCOMPARE(quint8(readAll(written).at(28)), quint8(24)); // bits per pixel
+            const QImage picture = loadBitmap(written); // the game's own checks
+            const int expectedSide = framing == Framing::Crop
+                ? std::min({ side, upright.width(), upright.height() })
+                : std::min(side, std::max(upright.width(), upright.height()));
+            QCOMPARE(picture.size(), QSize(expectedSide, expectedSide));
+
+            // The photo's corners, inside the white bands when padded.
+            const int height
+                = framing == Framing::Crop ? expectedSide : expectedSide * upright.height() / upright.width();
+            const int top = (expectedSide - height) / 2;
+            const int inset = expectedSide / 20;
+            const QPoint topLeft(inset, top + inset);
+            const QPoint others[] = { { expectedSide - 1 - inset, top + inset },
+                { inset, top + height - 1 - inset }, { expectedSide - 1 - inset, top + height - 1 - inset } };
+            QVERIFY2(isRed(picture.pixel(topLeft)), "the top-left corner is not red");
+            for (QPoint corner : others) {
+                QVERIFY2(!isRed(picture.pixel(corner)), "another corner is red: not upright");
+                if (transparent) {
+                    QCOMPARE(picture.pixel(corner), qRgb(255, 255, 255));
+                }
+            }
+            if (framing == Framing::Pad && top > 1) {
+                QCOMPARE(picture.pixel(expectedSide / 2, 0), qRgb(255, 255, 255));
+            }
+        }
+        // The game deals both.
+        PictureSupply supply(work.pictures);
+        supply.OpenListing();
+        QVERIFY(!supply.LoadCurrent().isNull());
+        supply.Advance();
+        QVERIFY(!supply.LoadCurrent().isNull());
+        QCOMPARE(entries(work.pictures), QStringList({ stem + " (2).bmp", stem + ".bmp" }));
+    }
+
+    void badPhotosAreListedWithWhy()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("entier.jpg")), QSize(400, 300)));
+        QByteArray whole = readAll(work.photo(QStringLiteral("entier.jpg")));
+        QVERIFY(writeAll(work.photo(QStringLiteral("coupé.jpg")), whole.left(whole.size() / 2)));
+        QVERIFY(writeAll(work.photo(QStringLiteral("notes.jpg")), "Liste des courses : pain, lait.\n"));
+        QVERIFY(writeAll(work.photo(QStringLiteral("vide.png")), {}));
+        QDir().mkpath(work.photo(QStringLiteral("dossier.jpg")));
+        // An HEIF box naming a brand libheif reads, with nothing decodable after it.
+        QVERIFY(writeAll(work.photo(QStringLiteral("abîmée.heic")),
+            QByteArray("\0\0\0\x18"
+                       "ftypheic",
+                12)
+                + QByteArray("\0\0\0\0mif1heic", 12)));
+        const QStringList names { "coupé.jpg", "notes.jpg", "vide.png", "dossier.jpg", "abîmée.heic",
+            "entier.jpg" };
+        QStringList paths;
+        for (const QString &name : names) {
+            paths << work.photo(name);
+        }
+
+        ImportBatch batch(paths, { work.pictures, Framing::Crop, side });
+        QSignalSpy finished(&batch, &ImportBatch::finished);
+        batch.start();
+        QVERIFY(finished.wait(30000));
+        const auto report = finished.at(0).at(0).value<ImportReport>();
+        QCOMPARE(report.added, QStringList { "entier.bmp" });
+        QCOMPARE(reportText(report),
+            QStringLiteral("1 image ajoutée.\n5 photos n'ont pas pu être ajoutées :\n"
+                           "coupé.jpg : fichier abîmé\nnotes.jpg : format non reconnu\n"
+                           "vide.png : format non reconnu\ndossier.jpg : ce n'est pas un fichier\n"
+                           "abîmée.heic : fichier abîmé"));
+        QCOMPARE(entries(work.pictures), QStringList { "entier.bmp" });
+    }
+
+    void nothingIsWrittenOnceCancelled_data()
+    {
+        QTest::addColumn<int>("cancelAtStep");
+        QTest::newRow("before reading") << 1;
+        QTest::newRow("once read") << 2;
+        QTest::newRow("before the file is whole") << 3;
+    }
+
+    void nothingIsWrittenOnceCancelled()
+    {
+        QFETCH(int, cancelAtStep);
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("chat.jpg")), QSize(400, 300)));
+        int step = 0;
+        const PhotoOutcome outcome = importPhoto(work.photo(QStringLiteral("chat.jpg")),
+            { work.pictures, Framing::Crop, side }, [&] { return ++step >= cancelAtStep; });
+        QVERIFY(outcome.cancelled);
+        QCOMPARE(outcome.picture, QString());
+        QCOMPARE(entries(work.pictures), QStringList());
+    }
+
+    void cancellingABatchKeepsTheFinishedPictures()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("0.jpg")), QSize(2000, 1500)));
+        QStringList paths;
+        for (int i = 0; i < 10; ++i) {
+            paths << work.photo(QStringLiteral("%1.jpg").arg(i));
+            if (i > 0) {
+                QVERIFY(QFile::copy(paths.first(), paths.last()));
+            }
+        }
+        ImportBatch batch(paths, { work.pictures, Framing::Crop, side });
+        // Cancelled on the batch's own thread the moment its first picture is written.
+        connect(
+            &batch, &ImportBatch::photoDone, &batch,
+            [&batch](int index) {
+                if (index == 0) {
+                    batch.cancel();
+                }
+            },
+            Qt::DirectConnection);
+        QSignalSpy finished(&batch, &ImportBatch::finished);
+        batch.start();
+        QVERIFY(finished.wait(30000));
+        const auto report = finished.at(0).at(0).value<ImportReport>();
+        QVERIFY(report.cancelled);
+        QCOMPARE(report.added, QStringList { "0.bmp" });
+        QCOMPARE(reportText(report), QStringLiteral("Ajout annulé : 1 image ajoutée sur 10."));
+        QCOMPARE(entries(work.pictures), QStringList { "0.bmp" });
+        QVERIFY(!loadBitmap(work.picture(QStringLiteral("0.bmp"))).isNull());
+    }
+
+    // The panel as the pictures page hosts it: photos dropped from a file manager, then the button.
+    void panelAddsDroppedAndChosenPhotos()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("chat.jpg")), QSize(400, 300)));
+        QVERIFY(makePhoto(work.photo(QStringLiteral("chien.png")), QSize(300, 400)));
+        QVERIFY(writeAll(work.photo(QStringLiteral("notes.jpg")), "texte"));
+        QSettings settings(work.dir.filePath(QStringLiteral("réglages.ini")), QSettings::IniFormat);
+        QStringList chosen { work.photo(QStringLiteral("chat.jpg")) };
+        ImportPanel panel({ &settings, [&](QWidget *) { return chosen; }, side });
+        panel.setFolder(work.pictures);
+        panel.show();
+        QSignalSpy added(&panel, &ImportPanel::picturesAdded);
+
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(work.photo(QStringLiteral("chat.jpg"))),
+            QUrl::fromLocalFile(work.photo(QStringLiteral("chien.png"))),
+            QUrl::fromLocalFile(work.photo(QStringLiteral("notes.jpg"))) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&panel, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&panel, &drop);
+        auto *dialog = panel.findChild<ImportDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->framing(), Framing::Crop); // the first time
+        dialog->setFraming(Framing::Pad);
+        QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+        QVERIFY(added.wait(30000));
+        QCOMPARE(added.at(0).at(0).toStringList(), QStringList({ "chat.bmp", "chien.bmp" }));
+        QCOMPARE(dialog->reportLabel()->text(),
+            QStringLiteral(
+                "2 images ajoutées.\n1 photo n'a pas pu être ajoutée :\nnotes.jpg : format non reconnu"));
+        QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Fermer"));
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel.findChild<ImportDialog *>()); // closed, and gone
+
+        QTest::mouseClick(panel.addButton(), Qt::LeftButton);
+        dialog = panel.findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->framing(), Framing::Pad); // remembered
+        dialog->start();
+        QVERIFY(added.wait(30000));
+        QCOMPARE(added.at(1).at(0).toStringList(), QStringList { "chat (2).bmp" });
+        QCOMPARE(entries(work.pictures), QStringList({ "chat (2).bmp", "chat.bmp", "chien.bmp" }));
+        QCOMPARE(loadBitmap(work.picture(QStringLiteral("chien.bmp"))).size(), QSize(400, 400));
+    }
+
+    void closingTheDialogMidBatchLeavesWholePictures()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("0.jpg")), QSize(2000, 1500)));
+        QStringList paths { work.photo(QStringLiteral("0.jpg")) };
+        for (int i = 1; i < 10; ++i) {
+            paths << work.photo(QStringLiteral("%1.jpg").arg(i));
+            QVERIFY(QFile::copy(paths.first(), paths.last()));
+        }
+        ImportDialog dialog(paths, work.pictures, nullptr, side);
+        dialog.show();
+        dialog.start();
+        QTRY_VERIFY(!dialog.currentPhoto()->text().isEmpty()); // a photo under way
+        QSignalSpy finished(&dialog, &ImportDialog::batchFinished);
+        dialog.reject();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(finished.at(0).at(0).value<ImportReport>().cancelled);
+        QCoreApplication::processEvents(); // the thread's own word about its end: not a second report
+        QCOMPARE(finished.size(), 1);
+        for (const QString &name : entries(work.pictures)) {
+            QVERIFY2(name.endsWith(QLatin1String(".bmp")), qPrintable(name)); // no temporary file
+            QVERIFY(!loadBitmap(work.picture(name)).isNull());
+        }
+    }
+
+    void movingRenamesWithNumbers_data()
+    {
+        QTest::addColumn<QStringList>("names"); // in the game's order
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("expected"); // the new order
+        QTest::addColumn<QStringList>("others"); // entries the game steps over, kept as they are
+
+        QTest::newRow("last to first")
+            << QStringList { "chat.bmp", "chien.bmp", "oiseau.bmp" } << 2 << 0
+            << QStringList { "01-oiseau.bmp", "02-chat.bmp", "03-chien.bmp" } << QStringList {};
+        QTest::newRow("numbers replaced, the rest kept")
+            << QStringList { "01-chat.bmp", "7_chien.bmp", "12 vache.BMP" } << 0 << 1
+            << QStringList { "01-chien.bmp", "02-chat.bmp", "03-vache.BMP" } << QStringList {};
+        QTest::newRow("two pictures trade names")
+            << QStringList { "01-chat.bmp", "02-chat.bmp" } << 1 << 0
+            << QStringList { "01-chat.bmp", "02-chat.bmp" } << QStringList {};
+        QTest::newRow("a name held by a folder stays its own")
+            << QStringList { "chat.bmp", "chien.bmp" } << 1 << 0
+            << QStringList { "01-chien (2).bmp", "02-chat.bmp" } << QStringList { "01-chien.bmp" };
+        QStringList hundred, moved;
+        for (int i = 0; i < 100; ++i) {
+            hundred << QStringLiteral("p%1.bmp").arg(i);
+        }
+        moved << "001-p99.bmp";
+        for (int i = 0; i < 99; ++i) {
+            moved << QStringLiteral("%1-p%2.bmp").arg(i + 2, 3, 10, QLatin1Char('0')).arg(i);
+        }
+        QTest::newRow("three digits past 99") << hundred << 99 << 0 << moved << QStringList {};
+    }
+
+    void movingRenamesWithNumbers()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, others);
+        QTemporaryDir dir;
+        for (const QString &name : names) {
+            QVERIFY(writeAll(dir.filePath(name), name.toUtf8())); // each file's content says which it was
+        }
+        for (const QString &name : others) {
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        }
+        const QStringList order = movedOrder(names, from, to);
+        const Renaming renaming = applyOrder(dir.path(), order);
+        QCOMPARE(renaming.error, QString());
+        QCOMPARE(renaming.names, expected);
+        QStringList onDisk = expected + others;
+        onDisk.sort();
+        QCOMPARE(entries(dir.path()), onDisk);
+        for (int i = 0; i < order.size(); ++i) {
+            QCOMPARE(readAll(dir.filePath(expected.at(i))), order.at(i).toUtf8());
+        }
+    }
+
+    void removingSendsToTheTrash()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("données"));
+        const QString folder = dir.filePath(QStringLiteral("images"));
+        QDir().mkpath(home);
+        QDir().mkpath(folder);
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        QVERIFY(writeAll(QDir(folder).filePath(QStringLiteral("02-chat.bmp")), "chat"));
+        QVERIFY(writeAll(QDir(folder).filePath(QStringLiteral("01-chien.bmp")), "chien"));
+        const QString reason = moveToTrash(folder, QStringLiteral("02-chat.bmp"));
+        const QString again = moveToTrash(folder, QStringLiteral("02-chat.bmp"));
+        qputenv("XDG_DATA_HOME", previous);
+        QCOMPARE(reason, QString());
+        QCOMPARE(again, QStringLiteral("l'image n'est plus dans le dossier"));
+        QCOMPARE(entries(folder), QStringList { "01-chien.bmp" });
+        QCOMPARE(readAll(home + QStringLiteral("/Trash/files/02-chat.bmp")), QByteArray("chat"));
+        QVERIFY(QFile::exists(home + QStringLiteral("/Trash/info/02-chat.bmp.trashinfo")));
+    }
+};
+
+REGISTER_TEST(PhotoImportTest);
+#include "test_photo_import.moc"
