@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-suivi: the adult's follow-up window over the journals the game saved.
-#include "suivi/photos/import_panel.h"
-#include "suivi/photos/largest_copy.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QScreen>
 #include <QSettings>
@@ -13,7 +10,13 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The command line holds only photos to add ("Ouvrir avec" in a file manager): Qt reads no option of it.
+    QStringList photos;
+    for (int i = 1; i < argc; ++i) {
+        photos << QString::fromLocal8Bit(argv[i]);
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setOrganizationName(QStringLiteral("Classer"));
     QApplication::setApplicationName(QStringLiteral("classer-suivi"));
@@ -37,11 +40,8 @@ int main(int argc, char **argv)
         window.move(available.center() - QPoint(size.width() / 2, size.height() / 2));
         window.show();
     }
-    // Photos given on the command line ("Ouvrir avec" in a file manager) go to the picture folder at once.
-    const QStringList photos = app.arguments().mid(1);
     if (!photos.isEmpty()) {
-        openImportDialog(&window, photos, QDir::current().filePath(QStringLiteral("images")), &settings,
-            largestCopyWidth(), true);
+        window.addPhotos(photos);
     }
     return app.exec();
 }

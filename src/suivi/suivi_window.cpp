@@ -3,6 +3,7 @@
 
 #include "platform/file_system.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/photos/import_panel.h"
 #include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
@@ -203,12 +204,13 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->addLayout(folderRow);
     layout->addWidget(split, 1);
-    auto *pages = new QTabWidget(this);
-    pages->addTab(central, QStringLiteral("Séan&ces"));
+    m_pages = new QTabWidget(this);
+    m_pages->addTab(central, QStringLiteral("Séan&ces"));
     PicturesPageOptions pictures;
     pictures.settings = m_options.settings;
-    pages->addTab(new PicturesPage(pictures, this), QStringLiteral("&Images"));
-    setCentralWidget(pages);
+    m_picturesPage = new PicturesPage(pictures, this);
+    m_pages->addTab(m_picturesPage, QStringLiteral("&Images"));
+    setCentralWidget(m_pages);
 
     buildMenus();
     setTabOrder(changeButton, reloadButton);
@@ -248,6 +250,12 @@ void SuiviWindow::buildMenus()
                            "<p>Les fichiers ne portent pas de date : celle de chaque séance est la date "
                            "d'enregistrement du fichier.</p>"));
     });
+}
+
+void SuiviWindow::addPhotos(const QStringList &photos)
+{
+    m_pages->setCurrentWidget(m_picturesPage);
+    m_picturesPage->importPanel()->importPhotos(photos, true);
 }
 
 QString SuiviWindow::startFolder(const QSettings *settings, const QString &workingDirectory)

@@ -6,10 +6,12 @@
 #include <QMainWindow>
 #include <functional>
 
+class PicturesPage;
 class ProgressChart;
 class QLabel;
 class QSettings;
 class QSortFilterProxyModel;
+class QTabWidget;
 class QStandardItemModel;
 class QTableView;
 class SessionDetail;
@@ -61,6 +63,10 @@ public:
     // The sessions in the order the table shows them.
     QList<JournalSession> sessionsInViewOrder() const;
 
+    // Shows the pictures page and adds these photos to its folder at once, with the framing last chosen.
+    void addPhotos(const QStringList &photos);
+    PicturesPage *picturesPage() const { return m_picturesPage; }
+
     QTableView *table() const { return m_table; }
     QTableView *totals() const { return m_totals; }
     SessionModel *model() const { return m_model; }
@@ -69,6 +75,9 @@ public:
     SessionDetail *detail() const { return m_detail; }
 
 private:
+    QTabWidget *m_pages = nullptr;
+    PicturesPage *m_picturesPage = nullptr;
+
     void buildMenus();
     void showCurrentSession();
     void selectSourceRow(int row);

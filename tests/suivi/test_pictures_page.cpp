@@ -2,16 +2,23 @@
 #include "platform/controls.h"
 #include "platform/proportional.h"
 #include "registry.h"
+#include "suivi/photos/import_dialog.h"
+#include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -341,6 +348,67 @@ private slots:
                 "Le jeu ne trouvera aucune image ici ; il affichera : « Aucune image à afficher : le "
                 "dossier « %1 » (%1) ne contient aucun fichier BMP. »")
                 .arg(QDir::toNativeSeparators(missing)));
+    }
+
+    // A photo dropped on the page becomes a picture of its folder and is chosen; the chosen picture moves in
+    // the game's order by renaming, and goes to the trash, from the page's own buttons.
+    void addOrderAndTrashFromThePage()
+    {
+        QTemporaryDir dir;
+        const QString images = dir.filePath(QStringLiteral("images"));
+        const QString data = dir.filePath(QStringLiteral("données"));
+        QVERIFY(QDir().mkpath(images) && QDir().mkpath(data));
+        for (const char *name : { "a.bmp", "b.bmp" }) {
+            writePicture(QDir(images).filePath(QLatin1String(name)), { 30, 30 });
+        }
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        const QString photoPath = dir.filePath(QStringLiteral("chat.png"));
+        QVERIFY(photo.save(photoPath));
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+
+        PicturesPage page(optionsFor(images));
+        page.model()->setRefreshDelay(10);
+        page.show();
+        QTRY_VERIFY(allRead(*page.model()));
+        QMimeData mime;
+        mime.setUrls({ QUrl::fromLocalFile(photoPath) });
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&page, &drop);
+        auto *dialog = page.findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        dialog->start();
+        QTRY_COMPARE_WITH_TIMEOUT(page.model()->rowOf(QStringLiteral("chat.bmp")), 2, 30000);
+        QTRY_COMPARE(page.table()->currentIndex().row(), 2);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+
+        const auto button = [&page](const QString &text) {
+            for (auto *candidate : page.findChildren<QPushButton *>()) {
+                if (candidate->text() == text) {
+                    return candidate;
+                }
+            }
+            return static_cast<QPushButton *>(nullptr);
+        };
+        QPushButton *earlier = button(QStringLiteral("Plus &tôt"));
+        QPushButton *later = button(QStringLiteral("Plus t&ard"));
+        QVERIFY(earlier && later && earlier->isEnabled() && !later->isEnabled());
+        QTest::mouseClick(earlier, Qt::LeftButton);
+        QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
+            QStringList({ "01-a.bmp", "02-chat.bmp", "03-b.bmp" }));
+        QTRY_COMPARE(
+            page.model()->entry(page.table()->currentIndex().row()).name, QStringLiteral("02-chat.bmp"));
+        QCOMPARE(page.model()->entry(page.model()->rowOf(QStringLiteral("02-chat.bmp"))).turn, 2);
+
+        QTest::mouseClick(button(QStringLiteral("Mettre à la &corbeille")), Qt::LeftButton);
+        qputenv("XDG_DATA_HOME", previousData);
+        QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name), QStringList({ "01-a.bmp", "03-b.bmp" }));
+        QVERIFY(QFile::exists(data + QStringLiteral("/Trash/files/02-chat.bmp")));
+        QTRY_COMPARE(page.model()->rowOf(QStringLiteral("02-chat.bmp")), -1);
     }
 
 private:

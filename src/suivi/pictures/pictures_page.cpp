@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/pictures/pictures_page.h"
 
+#include "platform/failure.h"
 #include "platform/guard.h"
+#include "suivi/photos/import_panel.h"
+#include "suivi/photos/picture_order.h"
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder_model.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -19,6 +24,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +49,10 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     , m_status(new QLabel(this))
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
+    , m_import(new ImportPanel(ImportPanelOptions { m_options.settings, {}, 0 }, this))
+    , m_earlier(new QPushButton(QStringLiteral("Plus &tôt"), this))
+    , m_later(new QPushButton(QStringLiteral("Plus t&ard"), this))
+    , m_trash(new QPushButton(QStringLiteral("Mettre à la &corbeille"), this))
 {
     if (!m_options.chooseFolder) {
         m_options.chooseFolder = defaultFolderDialog;
@@ -101,6 +111,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     });
     connect(m_model, &PictureFolderModel::listed, this, [this] {
         showStatus();
+        updateOrderButtons();
         if (const int row = m_model->rowOf(m_shownName); row >= 0) {
             m_model->requestPicture(row); // read again if it changed
         }
@@ -125,6 +136,29 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->addWidget(tableCaption);
     tableLayout->addWidget(m_table, 1);
+    auto *actionRow = new QHBoxLayout;
+    actionRow->addWidget(m_import);
+    actionRow->addStretch(1);
+    actionRow->addWidget(m_earlier);
+    actionRow->addWidget(m_later);
+    actionRow->addWidget(m_trash);
+    tableLayout->addLayout(actionRow);
+    m_earlier->setToolTip(QStringLiteral("Montrer cette image une partie plus tôt (les images sont renommées "
+                                         "avec un numéro d'ordre)"));
+    m_later->setToolTip(QStringLiteral("Montrer cette image une partie plus tard (les images sont renommées "
+                                       "avec un numéro d'ordre)"));
+    connect(m_earlier, &QPushButton::clicked, this, [this] { guarded([this] { moveCurrent(-1); }); });
+    connect(m_later, &QPushButton::clicked, this, [this] { guarded([this] { moveCurrent(1); }); });
+    connect(m_trash, &QPushButton::clicked, this, [this] { guarded([this] { trashCurrent(); }); });
+    connect(m_import, &ImportPanel::picturesAdded, this, [this](const QStringList &names) {
+        guarded([this, names] {
+            reload();
+            if (!names.isEmpty()) {
+                selectPicture(names.constLast());
+            }
+        });
+    });
+    setAcceptDrops(true);
 
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(tablePane);
@@ -140,7 +174,11 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
 
     setTabOrder(changeButton, reloadButton);
     setTabOrder(reloadButton, m_table);
-    setTabOrder(m_table, m_preview->fourObjects());
+    setTabOrder(m_table, m_import->addButton());
+    setTabOrder(m_import->addButton(), m_earlier);
+    setTabOrder(m_earlier, m_later);
+    setTabOrder(m_later, m_trash);
+    setTabOrder(m_trash, m_preview->fourObjects());
     setFocusProxy(m_table);
     m_table->viewport()->installEventFilter(this);
     m_folderLabel->setText(QStringLiteral("…"));
@@ -192,6 +230,7 @@ void PicturesPage::openFolder(const QString &folder)
     m_listShown = false;
     m_model->holdReading(true);
     m_model->setFolder(folder);
+    m_import->setFolder(m_model->folder());
     const QString shown = QDir::toNativeSeparators(m_model->folder());
     m_folderLabel->setText(shown);
     m_folderLabel->setToolTip(shown);
@@ -241,16 +280,97 @@ void PicturesPage::selectFirstPicture()
     }
 }
 
+void PicturesPage::selectPicture(const QString &name)
+{
+    if (const int row = m_model->rowOf(name); row >= 0) {
+        m_table->setCurrentIndex(m_model->index(row, 0));
+    }
+}
+
+QStringList PicturesPage::dealtNames() const
+{
+    QList<const PictureFolderModel::Entry *> dealt;
+    for (const PictureFolderModel::Entry &entry : m_model->entries()) {
+        if (entry.turn > 0) {
+            dealt << &entry;
+        }
+    }
+    std::sort(dealt.begin(), dealt.end(), [](auto *a, auto *b) { return a->turn < b->turn; });
+    QStringList names;
+    for (const auto *entry : dealt) {
+        names << entry->name;
+    }
+    return names;
+}
+
+void PicturesPage::moveCurrent(int step)
+{
+    const QStringList names = dealtNames();
+    const int from = names.indexOf(m_shownName);
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= names.size()) {
+        return;
+    }
+    const Renaming renamed = applyOrder(folder(), movedOrder(names, from, to));
+    reload();
+    if (to < renamed.names.size()) {
+        selectPicture(renamed.names.at(to));
+    }
+    if (!renamed.error.isEmpty()) {
+        fail(renamed.error);
+    }
+}
+
+void PicturesPage::trashCurrent()
+{
+    const QString name = m_shownName;
+    if (name.isEmpty()) {
+        return;
+    }
+    const QString error = moveToTrash(folder(), name);
+    reload();
+    if (!error.isEmpty()) {
+        fail(error);
+    }
+}
+
+void PicturesPage::updateOrderButtons()
+{
+    const QStringList names = dealtNames();
+    const int at = names.indexOf(m_shownName);
+    m_earlier->setEnabled(at > 0);
+    m_later->setEnabled(at >= 0 && at + 1 < names.size());
+    m_trash->setEnabled(m_model->rowOf(m_shownName) >= 0);
+}
+
+void PicturesPage::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!ImportPanel::photoPaths(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void PicturesPage::dropEvent(QDropEvent *event)
+{
+    const QStringList photos = ImportPanel::photoPaths(event->mimeData());
+    if (!photos.isEmpty()) {
+        event->acceptProposedAction();
+        guarded([this, photos] { m_import->importPhotos(photos); });
+    }
+}
+
 void PicturesPage::showCurrent()
 {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid()) {
         m_shownName.clear();
+        updateOrderButtons();
         m_preview->setPicture({}, {});
         return;
     }
     const PictureFolderModel::Entry &entry = m_model->entry(current.row());
     m_shownName = entry.name;
+    updateOrderButtons();
     if (entry.turn == 0) {
         m_preview->setPicture(
             entry.name, {}, QStringLiteral("Le jeu ne montrera pas cet élément (%1).").arg(entry.remark));

@@ -5,8 +5,10 @@
 #include <functional>
 
 class DealPreview;
+class ImportPanel;
 class PictureFolderModel;
 class QLabel;
+class QPushButton;
 class QSettings;
 class QTableView;
 
@@ -23,7 +25,9 @@ struct PicturesPageOptions
 };
 
 // The adult's page over the game's picture folder: every entry in the order the game will deal it, with
-// what the game will do with it, and the chosen picture as the learner will see it. It only reads.
+// what the game will do with it, and the chosen picture as the learner will see it. Photos are added to the
+// folder here (dropped on the page or chosen), and the chosen picture moved in the order or sent to the
+// trash.
 class PicturesPage : public QWidget
 {
 public:
@@ -47,15 +51,26 @@ public:
     QTableView *table() const { return m_table; }
     DealPreview *preview() const { return m_preview; }
     QString status() const;
+    ImportPanel *importPanel() const { return m_import; }
+
+    // The chosen picture one place earlier (-1) or later (+1) in the game's order, renamed to keep it.
+    void moveCurrent(int step);
+    // The chosen picture sent to the system's trash.
+    void trashCurrent();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void showCurrent();
     void showStatus();
     void selectFirstPicture();
+    void selectPicture(const QString &name);
+    QStringList dealtNames() const;
+    void updateOrderButtons();
 
     PicturesPageOptions m_options;
     bool m_opened = false;
@@ -66,4 +81,8 @@ private:
     QLabel *m_status;
     QTableView *m_table;
     DealPreview *m_preview;
+    ImportPanel *m_import;
+    QPushButton *m_earlier;
+    QPushButton *m_later;
+    QPushButton *m_trash;
 };
