@@ -24,7 +24,7 @@ void PictureSupply::OpenListing()
     m_current = 0;
 }
 
-QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)
+BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
 {
     if (m_names.isEmpty()) {
         OpenListing(); // the adult may have added pictures since the last try
@@ -33,7 +33,7 @@ QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)
         }
     }
     try {
-        return loadBitmap(currentPath(), beforeDecoding);
+        return loadBitmap(currentPath(), prepare);
     } catch (const Failure &) {
         // Move past the broken file, or every later deal would fail on it again.
         Advance();

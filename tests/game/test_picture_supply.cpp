@@ -100,7 +100,7 @@ public:
     {
         const QString current = supply.currentName();
         try {
-            const QImage picture = supply.LoadCurrent();
+            const QImage picture = supply.LoadCurrent().image;
             supply.Advance();
             supply.SkipNonBitmap();
             return nameIn(picture);
@@ -296,7 +296,7 @@ private slots:
         Fixture fixture;
         fixture.make({ "a.bmp", "b.bmp", "c.bmp" });
         fixture.supply.OpenListing();
-        QCOMPARE(nameIn(fixture.supply.LoadCurrent()), QStringLiteral("a.bmp"));
+        QCOMPARE(nameIn(fixture.supply.LoadCurrent().image), QStringLiteral("a.bmp"));
         fixture.supply.Advance();
         QCOMPARE(fixture.supply.currentName(), QStringLiteral("b.bmp"));
         QFETCH(QString, change);

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/area_average.h"
+
+#include <algorithm>
+#include <cmath>
+
+AreaAverager::AreaAverager(QSize source, QSize target, bool bottomUp, bool premultiplied)
+    : m_source(source)
+    , m_target(target)
+    , m_bottomUp(bottomUp)
+    , m_image(target, premultiplied ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+    , m_boundary(source.width())
+{
+    if (m_image.isNull()) {
+        return;
+    }
+    m_rowSums.assign(4 * size_t(target.width()), 0);
+    m_current.assign(4 * size_t(target.width()), 0);
+    m_next.assign(4 * size_t(target.width()), 0);
+}
+
+void AreaAverager::addWeighted(int column, QRgb pixel, quint64 weight)
+{
+    quint64 *sums = &m_rowSums[4 * size_t(column)];
+    sums[0] += quint64(qBlue(pixel)) * weight;
+    sums[1] += quint64(qGreen(pixel)) * weight;
+    sums[2] += quint64(qRed(pixel)) * weight;
+    sums[3] += quint64(qAlpha(pixel)) * weight;
+}
+
+void AreaAverager::addPixels(const QRgb *pixels, int count)
+{
+    if (m_image.isNull()) {
+        return;
+    }
+    const qint64 span = m_target.width(); // of one source pixel
+    for (int i = 0; i < count && m_column < m_target.width(); ++i) {
+        const qint64 end = m_position + span;
+        if (end <= m_boundary) {
+            addWeighted(m_column, pixels[i], quint64(span));
+        } else {
+            // Straddles two target pixels: a source pixel is never wider than a target one.
+            addWeighted(m_column, pixels[i], quint64(m_boundary - m_position));
+            addWeighted(m_column + 1, pixels[i], quint64(end - m_boundary));
+        }
+        if (end >= m_boundary) {
+            ++m_column;
+            m_boundary += m_source.width();
+        }
+        m_position = end;
+    }
+}
+
+void AreaAverager::endRow()
+{
+    if (m_image.isNull() || m_rowsIn >= m_source.height()) {
+        return;
+    }
+    // Down the picture, the same split as along a row: a source row spans target-height units.
+    const qint64 start = m_rowsIn * m_target.height();
+    const qint64 end = start + m_target.height();
+    const qint64 row = start / m_source.height();
+    const qint64 boundary = (row + 1) * m_source.height();
+    while (m_rowsOut < row) {
+        finishTargetRow();
+    }
+    const double first = double(std::min(end, boundary) - start);
+    const double second = double(m_target.height()) - first;
+    for (size_t i = 0; i < m_current.size(); ++i) {
+        const double sum = double(m_rowSums[i]);
+        m_current[i] += sum * first;
+        m_next[i] += sum * second;
+    }
+    std::fill(m_rowSums.begin(), m_rowSums.end(), 0);
+    m_position = 0;
+    m_boundary = m_source.width();
+    m_column = 0;
+    if (++m_rowsIn == m_source.height()) {
+        while (m_rowsOut < m_target.height()) {
+            finishTargetRow();
+        }
+    }
+}
+
+void AreaAverager::finishTargetRow()
+{
+    const int y = m_bottomUp ? m_target.height() - 1 - m_rowsOut : m_rowsOut;
+    auto *line = reinterpret_cast<QRgb *>(m_image.scanLine(y));
+    // Every target pixel gathers source width × source height units of weight in all.
+    const double whole = double(m_source.width()) * double(m_source.height());
+    const auto channel = [whole](double sum) { return int(std::min(255.0, std::floor(sum / whole + 0.5))); };
+    for (int x = 0; x < m_target.width(); ++x) {
+        const double *sums = &m_current[4 * size_t(x)];
+        line[x] = qRgba(channel(sums[2]), channel(sums[1]), channel(sums[0]), channel(sums[3]));
+    }
+    std::swap(m_current, m_next);
+    std::fill(m_next.begin(), m_next.end(), 0);
+    ++m_rowsOut;
+}
