@@ -33,22 +33,46 @@ void AreaAverager::addPixels(const QRgb *pixels, int count)
     if (m_image.isNull()) {
         return;
     }
+    // Held in locals, which the compiler keeps in registers through the loop.
     const qint64 span = m_target.width(); // of one source pixel
-    for (int i = 0; i < count && m_column < m_target.width(); ++i) {
-        const qint64 end = m_position + span;
-        if (end <= m_boundary) {
-            addWeighted(m_column, pixels[i], quint64(span));
-        } else {
-            // Straddles two target pixels: a source pixel is never wider than a target one.
-            addWeighted(m_column, pixels[i], quint64(m_boundary - m_position));
-            addWeighted(m_column + 1, pixels[i], quint64(end - m_boundary));
+    qint64 position = m_position;
+    qint64 boundary = m_boundary;
+    int column = m_column;
+    quint64 blue = m_run[0], green = m_run[1], red = m_run[2], alpha = m_run[3];
+    for (int i = 0; i < count && column < m_target.width(); ++i) {
+        const QRgb pixel = pixels[i];
+        const qint64 end = position + span;
+        position = end;
+        if (end < boundary) {
+            // Wholly inside the target pixel, as most are: summed as it is, weighed once the run ends.
+            blue += qBlue(pixel);
+            green += qGreen(pixel);
+            red += qRed(pixel);
+            alpha += qAlpha(pixel);
+            continue;
         }
-        if (end >= m_boundary) {
-            ++m_column;
-            m_boundary += m_source.width();
+        quint64 *sums = &m_rowSums[4 * size_t(column)];
+        sums[0] += blue * quint64(span);
+        sums[1] += green * quint64(span);
+        sums[2] += red * quint64(span);
+        sums[3] += alpha * quint64(span);
+        blue = green = red = alpha = 0;
+        // The last one in it, which may straddle into the next: a source pixel is never wider than a
+        // target one.
+        addWeighted(column, pixel, quint64(span - (end - boundary)));
+        if (end > boundary) {
+            addWeighted(column + 1, pixel, quint64(end - boundary));
         }
-        m_position = end;
+        ++column;
+        boundary += m_source.width();
     }
+    m_position = position;
+    m_boundary = boundary;
+    m_column = column;
+    m_run[0] = blue;
+    m_run[1] = green;
+    m_run[2] = red;
+    m_run[3] = alpha;
 }
 
 void AreaAverager::endRow()

@@ -36,6 +36,7 @@ private:
     qint64 m_position = 0; // where the next source pixel starts
     qint64 m_boundary = 0; // where the target pixel it starts in ends
     int m_column = 0; // that target pixel
+    quint64 m_run[4] = {}; // the source pixels wholly inside it so far, unweighed
     std::vector<quint64> m_rowSums; // the current source row, 4 channels a target column
     std::vector<double> m_current; // the target row being filled, 4 channels a column
     std::vector<double> m_next; // the one below it, which the same source row may reach

@@ -358,7 +358,7 @@ template <typename Take, typename EndRow>
 void readRows(const QString &path, QFile &file, const Header &header, qint64 start, const PixelLayout &layout,
     bool premultiply, Take take, EndRow endRow)
 {
-    constexpr int PiecePixels = 16384; // a whole number of bytes at every depth
+    constexpr int PiecePixels = 4096; // a whole number of bytes at every depth
     const int width = int(header.width);
     const qint64 rowBytes = (header.width * header.bitCount + 7) / 8;
     QByteArray bytes(
