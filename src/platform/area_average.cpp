@@ -39,26 +39,32 @@ void AreaAverager::addPixels(const QRgb *pixels, int count)
     qint64 boundary = m_boundary;
     int column = m_column;
     quint64 blue = m_run[0], green = m_run[1], red = m_run[2], alpha = m_run[3];
-    for (int i = 0; i < count && column < m_target.width(); ++i) {
-        const QRgb pixel = pixels[i];
-        const qint64 end = position + span;
-        position = end;
-        if (end < boundary) {
-            // Wholly inside the target pixel, as most are: summed as it is, weighed once the run ends.
+    int i = 0;
+    while (i < count && column < m_target.width()) {
+        // The pixels that lie wholly inside the target pixel, as most do: summed as they are, weighed once.
+        const qint64 inside = std::min<qint64>((boundary - position - 1) / span, count - i);
+        for (const int last = i + int(inside); i < last; ++i) {
+            const QRgb pixel = pixels[i];
             blue += qBlue(pixel);
             green += qGreen(pixel);
             red += qRed(pixel);
             alpha += qAlpha(pixel);
-            continue;
         }
+        position += inside * span;
+        if (i == count) {
+            break;
+        }
+        // The last one in it, which may straddle into the next: a source pixel is never wider than a
+        // target one.
+        const QRgb pixel = pixels[i++];
+        const qint64 end = position + span;
+        position = end;
         quint64 *sums = &m_rowSums[4 * size_t(column)];
         sums[0] += blue * quint64(span);
         sums[1] += green * quint64(span);
         sums[2] += red * quint64(span);
         sums[3] += alpha * quint64(span);
         blue = green = red = alpha = 0;
-        // The last one in it, which may straddle into the next: a source pixel is never wider than a
-        // target one.
         addWeighted(column, pixel, quint64(span - (end - boundary)));
         if (end > boundary) {
             addWeighted(column + 1, pixel, quint64(end - boundary));

@@ -358,32 +358,35 @@ template <typename Take, typename EndRow>
 void readRows(const QString &path, QFile &file, const Header &header, qint64 start, const PixelLayout &layout,
     bool premultiply, Take take, EndRow endRow)
 {
-    constexpr int PiecePixels = 4096; // a whole number of bytes at every depth
+    // Read in large pieces (Qt's file reads those without copying them through its buffer), unpacked in
+    // small ones that stay in the processor's cache. Both are a whole number of bytes at every depth.
+    constexpr int ReadPixels = 65536;
+    constexpr int UnpackPixels = 4096;
     const int width = int(header.width);
     const qint64 rowBytes = (header.width * header.bitCount + 7) / 8;
-    QByteArray bytes(
-        qsizetype(qMin<qint64>(PiecePixels, width)) * header.bitCount / 8 + 4, Qt::Uninitialized);
-    std::vector<QRgb> pixels(size_t(qMin(PiecePixels, width)));
+    const qint64 padding = header.stride - rowBytes;
+    QByteArray bytes(qsizetype(qMin<qint64>(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
+    std::vector<QRgb> pixels(size_t(qMin(UnpackPixels, width)));
     if (!file.seek(start)) {
         refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
     }
     for (qint64 row = 0; row < header.rows; ++row) {
-        qint64 read = 0;
-        for (int x = 0; x < width; x += PiecePixels) {
-            const int count = qMin(PiecePixels, width - x);
-            const qint64 pieceBytes = (qint64(count) * header.bitCount + 7) / 8;
-            readExactly(path, file, bytes.data(), pieceBytes);
-            read += pieceBytes;
-            const int wrong = layout.unpackRow(
-                reinterpret_cast<const uchar *>(bytes.constData()), count, pixels.data(), premultiply);
-            if (wrong >= 0) {
-                refuseColourNumber(path, wrong, qsizetype(header.colours()));
+        for (int x = 0; x < width; x += ReadPixels) {
+            const int count = qMin(ReadPixels, width - x);
+            const bool last = x + count == width;
+            // The last piece of a row takes the row's padding with it.
+            readExactly(
+                path, file, bytes.data(), (qint64(count) * header.bitCount + 7) / 8 + (last ? padding : 0));
+            for (int done = 0; done < count; done += UnpackPixels) {
+                const int n = qMin(UnpackPixels, count - done);
+                const auto *from = reinterpret_cast<const uchar *>(bytes.constData())
+                    + qsizetype(done) * header.bitCount / 8;
+                const int wrong = layout.unpackRow(from, n, pixels.data(), premultiply);
+                if (wrong >= 0) {
+                    refuseColourNumber(path, wrong, qsizetype(header.colours()));
+                }
+                take(pixels.data(), x + done, n);
             }
-            take(pixels.data(), x, count);
-        }
-        Q_ASSERT(read == rowBytes);
-        if (header.stride > read && file.skip(header.stride - read) != header.stride - read) {
-            refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
         }
         endRow(row);
     }
