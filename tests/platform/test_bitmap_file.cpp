@@ -352,14 +352,23 @@ private slots:
                 = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
             ~Quiet() { qInstallMessageHandler(previous); }
         } quiet;
-        try {
-            const QImage image = loadBitmap(path).image;
-            QCOMPARE(image.size(), announcedSize(path));
-            // Scaled as for a box, as a deal does.
-            QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
-        } catch (const Failure &failure) {
-            QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
-                qPrintable(failure.message()));
+        // At its own size, then reduced to the size the fuzzer takes from the input's last two bytes.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QSize reduced(bytes.size() > 0 ? 1 + quint8(bytes.at(bytes.size() - 1)) % 61 : 1,
+            bytes.size() > 1 ? 1 + quint8(bytes.at(bytes.size() - 2)) % 61 : 1);
+        for (const QSize asked : { QSize(), reduced }) {
+            try {
+                const QImage image = loadBitmap(path, [asked](QSize) { return asked; }).image;
+                const QSize announced = announcedSize(path);
+                QCOMPARE(image.size(), asked.isEmpty() ? announced : announced.boundedTo(asked));
+                // Scaled as for a box, as a deal does.
+                QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
+            } catch (const Failure &failure) {
+                QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
+                    qPrintable(failure.message()));
+            }
         }
     }
 
