@@ -25,9 +25,6 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--peak-of-program") == 0) {
         return peakOfProgram(argv[2], std::atoi(argv[3]));
     }
-    if (argc == 3 && std::strcmp(argv[1], "--peak-of-bare-load") == 0) {
-        return peakOfBareLoad(argv[2]);
-    }
 
     QStringList figures;
     bool quick = false;

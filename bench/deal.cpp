@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The deal (RejouerClick) against a bare QImage load and the same smooth scalings, and painting the whole
-// board with a huge picture against the same board with a small one.
+// The deal (RejouerClick) against a bare QImage load of the whole picture and the same four smooth
+// scalings, and painting the whole board with a huge picture against the same board with a small one.
 
 #include "figures.h"
 #include "support.h"
@@ -36,7 +36,9 @@ QString sizeName(QSize size)
 
 void dealFigure(int rounds)
 {
-    for (const QSize size : { QSize(1024, 768), QSize(6000, 4000) }) {
+    // The deal decodes a large picture straight to its largest copy's size: far less than a whole decode.
+    for (const auto &[size, target] :
+        { std::pair { QSize(1024, 768), 1.06 }, std::pair { QSize(6000, 4000), 0.2 } }) {
         const PictureFolder folder(size);
         auto form = bench::makeForm(folder.images(), folder.work.path(), screen, Edition::fourObjects());
         // The sizes the deal scales to (the same at every deal: the folder holds one picture).
@@ -64,7 +66,7 @@ void dealFigure(int rounds)
             }
         }
         bench::reportRatio(QStringLiteral("deal (RejouerClick), %1 bitmap").arg(sizeName(size)),
-            bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.15);
+            bench::median(ours), bench::median(baseline), QStringLiteral("ms"), target);
     }
 }
 

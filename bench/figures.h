@@ -13,4 +13,3 @@ void saveFigure(int rounds);
 
 // The child processes of the peak memory figure: each prints its VmHWM in kB.
 int peakOfProgram(const char *folder, int deals);
-int peakOfBareLoad(const char *file);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Memory: the peak resident size with a 6000 × 4000 picture against a bare load of it (separate processes),
-// and what 1,000 deals and 10,000 moves leave behind beyond the journal's own lines.
+// Memory: the peak resident size of the program dealing a 6000 × 4000 photo and a 10000 × 14000 scan
+// against the same program dealing a 256 × 256 picture (separate processes), and what 1,000 deals and
+// 10,000 moves leave behind beyond the journal's own lines.
 
 #include "figures.h"
 #include "support.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 namespace {
@@ -54,33 +56,39 @@ int peakOfProgram(const char *folder, int deals)
     return 0;
 }
 
-int peakOfBareLoad(const char *file)
-{
-    const QImage image(QString::fromLocal8Bit(file));
-    if (image.isNull()) {
-        return 1;
-    }
-    printPeak();
-    return 0;
-}
-
 void peakMemoryFigure(int rounds)
 {
     QTemporaryDir work;
-    QDir(work.path()).mkpath(QStringLiteral("images"));
-    const QString picture = work.filePath(QStringLiteral("images/photo.bmp"));
-    bench::writeBitmap(picture, { 6000, 4000 });
-    const QString images = work.filePath(QStringLiteral("images"));
-    std::vector<double> bare, started, played;
+    const auto folderWith = [&](const QString &name, const std::function<void(const QString &)> &write) {
+        const QString folder = work.filePath(name);
+        QDir(folder).mkpath(QStringLiteral("."));
+        write(folder + QStringLiteral("/picture.bmp"));
+        return folder;
+    };
+    const QString small = folderWith(QStringLiteral("small"), [](const QString &path) {
+        bench::writeBitmap(path, { 256, 256 });
+    });
+    const QString photo = folderWith(QStringLiteral("photo"), [](const QString &path) {
+        bench::writeBitmap(path, { 6000, 4000 });
+    });
+    const QString scan = folderWith(QStringLiteral("scan"), [](const QString &path) {
+        bench::writeGreyScan(path, { 10000, 14000 });
+    });
+    const auto peak = [](const QString &folder) {
+        // Start-up and first paint, then two more deals.
+        return childPeakMb({ QStringLiteral("--peak-of-program"), folder, QStringLiteral("3") });
+    };
+    std::vector<double> smallPeaks, photoPeaks, scanPeaks;
     for (int run = 0; run < rounds; ++run) {
-        bare.push_back(childPeakMb({ QStringLiteral("--peak-of-bare-load"), picture }));
-        started.push_back(childPeakMb({ QStringLiteral("--peak-of-program"), images, QStringLiteral("1") }));
-        played.push_back(childPeakMb({ QStringLiteral("--peak-of-program"), images, QStringLiteral("3") }));
+        smallPeaks.push_back(peak(small));
+        photoPeaks.push_back(peak(photo));
+        scanPeaks.push_back(peak(scan));
     }
-    bench::reportRatio(QStringLiteral("peak memory, 6000 × 4000 picture, start-up and first paint"),
-        bench::median(started), bench::median(bare), QStringLiteral("MB"), 1.3);
-    bench::reportRatio(QStringLiteral("peak memory, 6000 × 4000 picture, two more deals"),
-        bench::median(played), bench::median(bare), QStringLiteral("MB"), 1.3);
+    bench::reportRatio(QStringLiteral("peak memory, three deals of a 6000 × 4000 photo against 256 × 256"),
+        bench::median(photoPeaks), bench::median(smallPeaks), QStringLiteral("MB"), 1.1);
+    bench::reportRatio(
+        QStringLiteral("peak memory, three deals of a 10000 × 14000 8-bit scan against 256 × 256"),
+        bench::median(scanPeaks), bench::median(smallPeaks), QStringLiteral("MB"), 1.1);
 }
 
 void growthFigure()

@@ -159,6 +159,40 @@ void writeBitmap(const QString &path, QSize size)
     }
 }
 
+void writeGreyScan(const QString &path, QSize size)
+{
+    const int stride = (size.width() + 3) / 4 * 4;
+    QByteArray head;
+    head.append("BM", 2);
+    put32(head, quint32(54 + 1024 + qint64(stride) * size.height()));
+    put32(head, 0);
+    put32(head, 54 + 1024);
+    put32(head, 40);
+    put32(head, quint32(size.width()));
+    put32(head, quint32(size.height()));
+    put16(head, 1);
+    put16(head, 8);
+    for (int i = 0; i < 6; ++i) {
+        put32(head, 0);
+    }
+    for (int i = 0; i < 256; ++i) {
+        put32(head, quint32(i * 0x010101));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    QByteArray row(stride, '\0');
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            row[x] = char(255 - ((x / 40 + y / 60) % 2) * 200); // black text on white paper, roughly
+        }
+        if (file.write(row) != row.size()) {
+            qFatal("cannot write %s", qPrintable(path));
+        }
+    }
+}
+
 std::unique_ptr<TForm1> makeForm(
     const QString &folder, const QString &base, QSize screen, const Edition &edition)
 {

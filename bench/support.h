@@ -42,6 +42,8 @@ qint64 journalFootprint(const Journal &journal, const JournalMark &mark);
 
 // Writes a 24-bit bottom-up Windows bitmap with a colourful pattern.
 void writeBitmap(const QString &path, QSize size);
+// Writes an 8-bit grey bottom-up Windows bitmap, as a scanner makes one, row by row.
+void writeGreyScan(const QString &path, QSize size);
 
 // A main window as the program makes it, on a screen of the given size, dealing from `folder` with a
 // fixed-seed generator and saving its profiles under `base`; shown, its first paint done.

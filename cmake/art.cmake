@@ -26,14 +26,23 @@ function(classer_add_resources target)
   set(art_in "${CLASSER_RESOURCE_DIR}/art")
   set(art_out "${CMAKE_BINARY_DIR}/art")
   set(outputs "")
-  _classer_render("${art_in}/mainicon.svg" "${art_out}/mainicon.png" 32 32)
-  _classer_render("${art_in}/check_faces.svg" "${art_out}/check_faces.png" 116 37)
-  _classer_render("${art_in}/door.svg" "${art_out}/door.png" 24 35)
-  _classer_render("${art_in}/buoy.svg" "${art_out}/buoy.png" 30 30)
-  # The faces sit on the verdict window's white panel: opaque on white, as drawn.
-  _classer_render("${art_in}/face_happy.svg" "${art_out}/face_happy.png" 200 196 "--background=#FFFFFF")
-  _classer_render("${art_in}/face_neutral.svg" "${art_out}/face_neutral.png" 197 189 "--background=#FFFFFF")
-  _classer_render("${art_in}/face_sad.svg" "${art_out}/face_sad.png" 191 192 "--background=#FFFFFF")
+  # Each picture also at two and three times its size, for dense screens (see artPicture).
+  foreach(art IN ITEMS "mainicon 32 32" "check_faces 116 37" "door 24 35" "buoy 30 30"
+      "face_happy 200 196 --background=#FFFFFF" "face_neutral 197 189 --background=#FFFFFF"
+      "face_sad 191 192 --background=#FFFFFF")
+    # The faces sit on the verdict window's white panel: opaque on white, as drawn.
+    separate_arguments(art)
+    list(POP_FRONT art name width height)
+    foreach(scale IN ITEMS 1 2 3)
+      math(EXPR w "${width} * ${scale}")
+      math(EXPR h "${height} * ${scale}")
+      set(suffix "")
+      if(scale GREATER 1)
+        set(suffix "@${scale}x")
+      endif()
+      _classer_render("${art_in}/${name}.svg" "${art_out}/${name}${suffix}.png" ${w} ${h} ${art})
+    endforeach()
+  endforeach()
 
   set(files "")
   foreach(png IN LISTS outputs)
@@ -57,14 +66,15 @@ function(classer_add_resources target)
 endfunction()
 
 # A target `name`, built by default, that renders every resources/demo/*.svg into
-# `outdir`/<name>.bmp: 24-bit Windows bitmaps of 256 × 256, the demo picture folder.
+# `outdir`/<name>.bmp: 24-bit Windows bitmaps of 750 × 750, the demo picture folder (as wide as the largest
+# copy on a 3840 × 2160 screen, so no copy is ever blown up).
 function(classer_add_demo_images name outdir)
   file(GLOB demo_svgs CONFIGURE_DEPENDS "${CLASSER_RESOURCE_DIR}/demo/*.svg")
   list(SORT demo_svgs)
   set(outputs "")
   foreach(svg IN LISTS demo_svgs)
     cmake_path(GET svg STEM LAST_ONLY base)
-    _classer_render("${svg}" "${outdir}/${base}.bmp" 256 256)
+    _classer_render("${svg}" "${outdir}/${base}.bmp" 750 750)
   endforeach()
   add_custom_target(${name} ALL DEPENDS ${outputs})
 endfunction()

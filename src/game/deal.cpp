@@ -5,6 +5,7 @@
 #include "game/random_source.h"
 #include "journal/journal.h"
 #include "platform/exact.h"
+#include "platform/proportional.h"
 
 #include <algorithm>
 
@@ -45,14 +46,23 @@ void dealGame(
     }
     std::fill(board.RankTaken.begin(), board.RankTaken.end(), false);
 
-    // The rows keep only their renderings: once the next file looks sound, the previous picture goes, so
-    // that two large photos are never held at once.
-    const QImage picture = supply.LoadCurrent([&board] { board.currentPicture = QImage(); });
-    board.currentPicture = picture;
+    // The picture is decoded at the size its largest copy shows it in device pixels, and every copy is
+    // made from that; where and how large a copy is drawn still follows the file's own size. The rows keep
+    // only their renderings: once the next file looks sound, the previous picture goes, so that two
+    // pictures are never held at once.
+    const int n = board.objectCount();
+    const RankPlacement largest = placementForRank(n, n, geometry);
+    const qreal pixelRatio = geometry.devicePixelRatio;
+    BitmapPicture picture = supply.LoadCurrent([&](QSize fileSize) {
+        board.currentPicture = QImage();
+        const QSize drawn = proportionalSize(fileSize, QSize(largest.width, largest.height));
+        return ScaledPicture::devicePixels(drawn, pixelRatio);
+    });
+    picture.image.setDevicePixelRatio(pixelRatio); // before it is shared, so the largest copy shares it
+    board.currentPicture = picture.image;
     supply.Advance();
     supply.SkipNonBitmap();
 
-    const int n = board.objectCount();
     for (int k = 0; k < n; ++k) {
         Slot &slot = board.slot({ Row::Source, k });
         const int rank = Aleatoire0_3(board, random) + 1;
@@ -61,7 +71,8 @@ void dealGame(
         slot.width = placement.width;
         slot.SlotRank = rank;
         slot.top = placement.top;
-        slot.picture = ScaledPicture::forBox(picture, QSize(slot.width, slot.height));
+        slot.picture = ScaledPicture::forBox(
+            picture.image, picture.fileSize, QSize(slot.width, slot.height), pixelRatio);
     }
     for (int k = 0; k < n; ++k) {
         Slot &slot = board.slot({ Row::Target, k });

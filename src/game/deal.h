@@ -16,6 +16,7 @@ struct DealGeometry
     QSize box; // Panel1: every box of both rows has its size
     double ScaleX = 1;
     double ScaleY = 1;
+    double devicePixelRatio = 1; // of the window: the copies are rendered at as many pixels as it shows
 };
 
 // Size and top offset of the slot holding a rank.
@@ -32,9 +33,10 @@ RankPlacement placementForRank(int rank, int objectCount, const DealGeometry &ge
 int Aleatoire0_3(Board &board, RandomSource &random);
 
 // A new game: journal, help off, boxes grey, ranks redrawn, the next picture at N sizes in the
-// source row in random order, the target row emptied. When the picture cannot be loaded the
-// failure escapes after the journal, help and colour steps, with both rows as they were. The previous
-// picture is let go once the next file has passed its checks: should its pixels then fail to decode,
-// the rows still show it, but the board holds no current picture.
+// source row in random order, the target row emptied. The picture is decoded at the size of its largest
+// copy in device pixels (the board's current picture), the copies laid out by the file's own size. When the
+// picture cannot be loaded the failure escapes after the journal, help and colour steps, with both rows as
+// they were. The previous picture is let go once the next file has passed its checks: should its pixels then
+// fail to decode, the rows still show it, but the board holds no current picture.
 void dealGame(Board &board, Journal &journal, PictureSupply &supply, RandomSource &random,
     const DealGeometry &geometry);

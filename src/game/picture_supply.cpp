@@ -30,7 +30,7 @@ QStringList PictureSupply::dealtNames(const DirectorySnapshot &snapshot)
     return names;
 }
 
-QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)
+BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
 {
     if (m_names.isEmpty()) {
         OpenListing(); // the adult may have added pictures since the last try
@@ -39,7 +39,7 @@ QImage PictureSupply::LoadCurrent(const std::function<void()> &beforeDecoding)
         }
     }
     try {
-        return loadBitmap(currentPath(), beforeDecoding);
+        return loadBitmap(currentPath(), prepare);
     } catch (const Failure &) {
         // Move past the broken file, or every later deal would fail on it again.
         Advance();

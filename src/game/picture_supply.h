@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/bitmap_file.h"
 #include "platform/directory_listing.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 // The pictures of the games, taken in turn from one folder. Each opening takes a snapshot of the folder's
 // bitmap files (extension "bmp" in any letter case, regular files after following links), in listing order
@@ -27,12 +26,14 @@ public:
     //   message names the folder; the snapshot stays empty, and the next LoadCurrent takes a fresh one first,
     //   so a picture added in the meantime is found;
     // - the current picture cannot be shown (gone or no longer a regular file since the snapshot, not
-    //   readable, empty, not a BMP inside, a header that is invalid, promises more data than the file holds
-    //   or claims too many pixels): the message names the file and says why, and the cursor has moved past it
-    //   as Advance then SkipNonBitmap would, so the next LoadCurrent tries the next picture (or, past the
+    //   readable, empty, not a BMP inside, a header that is invalid or promises more data than the file
+    //   holds, colour numbers past its palette, run-length codes for more pixels than Qt's reader allows):
+    //   the message names the file and says why, and the cursor has moved past it as Advance then
+    //   SkipNonBitmap would, so the next LoadCurrent tries the next picture (or, past the
     //   last, the first of a fresh snapshot).
-    // `beforeDecoding` is called once the file's header has passed its checks (see loadBitmap).
-    QImage LoadCurrent(const std::function<void()> &beforeDecoding = {});
+    // `prepare` is called once the file's header has passed its checks and says the size to decode at
+    // (see loadBitmap).
+    BitmapPicture LoadCurrent(const PrepareDecoding &prepare = {});
 
     // Moves to the next picture of the snapshot; past the last one, takes a fresh snapshot, so pictures
     // added meanwhile show up at the wrap.

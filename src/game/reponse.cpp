@@ -2,6 +2,7 @@
 #include "game/reponse.h"
 
 #include "game/board.h"
+#include "platform/art_picture.h"
 #include "platform/controls.h"
 
 #include <QCloseEvent>
@@ -89,8 +90,8 @@ void TReponse::FormActivate()
 void TReponse::showFace(PictureBox *face)
 {
     if (face->picture().isNull()) {
-        const QImage picture(m_faceResources.value(face));
-        face->setPicture(ScaledPicture::atNaturalSize(picture));
+        face->setPicture(
+            ScaledPicture::atNaturalSize(artPicture(m_faceResources.value(face), face->devicePixelRatioF())));
     }
     face->show();
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/bitmap_file.h"
 
+#include "platform/area_average.h"
+#include "platform/bitmap_pixels.h"
 #include "platform/directory_listing.h"
 #include "platform/failure.h"
-#include "platform/picture_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <QtGlobal>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -87,16 +89,30 @@ qint64 openForReading(const QString &path, QFile &file)
 // What the checks found in the header, for the reading that follows.
 struct Header
 {
-    quint32 offset = 0; // of the pixel data
+    quint32 headerSize = 0;
+    quint32 offset = 0; // of the pixel data, as the header gives it
     qint64 width = 0;
     qint64 rows = 0;
+    bool bottomUp = true;
     quint32 compression = BiRgb;
     quint32 bitCount = 0;
+    quint32 planes = 1;
+    quint32 coloursUsed = 0;
+    quint32 masks[4] = {}; // red, green, blue, alpha: bit fields, or alpha in a version 4 or 5 header
+    qint64 stride = 0; // bytes a row, padded to 4
+    qint64 fileSize = 0;
     QString truncated; // the reason given for a file cut short
+
+    bool runLength() const { return compression == BiRle8 || compression == BiRle4; }
+    QSize size() const { return QSize(int(width), int(rows)); }
+    qint64 paletteStart() const { return FileHeaderBytes + headerSize; }
+    int paletteEntryBytes() const { return headerSize == CoreHeaderBytes ? 3 : 4; }
+    qint64 colours() const { return coloursUsed != 0 ? coloursUsed : qint64(1) << bitCount; }
 };
 
 // Checks what Qt's reader does not: that the header is sound and that the file holds every row it
-// announces (the reader accepts a truncated file and paints the missing rows black).
+// announces (the reader accepts a truncated file and paints the missing rows black). `head` holds the
+// file's first bytes, up to the end of the masks a version 3 header has.
 Header checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
 {
     if (fileSize == 0) {
@@ -109,69 +125,96 @@ Header checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
     if (head.size() < FileHeaderBytes + 4) {
         refuse(path, truncatedHeader);
     }
-    const quint32 offset = u32(head, 10);
-    const quint32 headerSize = u32(head, 14);
-    qint64 width = 0;
+    Header header;
+    header.offset = u32(head, 10);
+    header.headerSize = u32(head, 14);
     qint64 height = 0;
-    quint32 bitCount = 0;
-    quint32 compression = BiRgb;
-    if (headerSize == CoreHeaderBytes) {
+    if (header.headerSize == CoreHeaderBytes) {
         if (head.size() < FileHeaderBytes + CoreHeaderBytes) {
             refuse(path, truncatedHeader);
         }
-        width = u16(head, 18);
+        header.width = u16(head, 18);
         height = u16(head, 20);
-        bitCount = u16(head, 24);
-    } else if (headerSize >= InfoHeaderBytes) {
+        header.planes = u16(head, 22);
+        header.bitCount = u16(head, 24);
+    } else if (header.headerSize >= InfoHeaderBytes) {
         if (head.size() < FileHeaderBytes + InfoHeaderBytes) {
             refuse(path, truncatedHeader);
         }
-        width = i32(head, 18);
+        header.width = i32(head, 18);
         height = i32(head, 22); // negative: rows stored from the top down
-        bitCount = u16(head, 28);
-        compression = u32(head, 30);
+        header.planes = u16(head, 26);
+        header.bitCount = u16(head, 28);
+        header.compression = u32(head, 30);
+        header.coloursUsed = u32(head, 46);
     } else {
-        refuse(path, QStringLiteral("son en-tête BMP est invalide (en-tête de %1 octets)").arg(headerSize));
+        refuse(path,
+            QStringLiteral("son en-tête BMP est invalide (en-tête de %1 octets)").arg(header.headerSize));
     }
-    const qint64 rows = qAbs(height);
+    header.fileSize = fileSize;
+    header.rows = qAbs(height);
+    header.bottomUp = height > 0;
+    const qint64 width = header.width;
+    const qint64 rows = header.rows;
     if (width <= 0 || rows == 0) {
         refuse(
             path, QStringLiteral("son en-tête BMP est invalide (dimensions %1 × %2)").arg(width).arg(height));
     }
-    if (!QList<quint32> { 1, 4, 8, 16, 24, 32 }.contains(bitCount)) {
-        refuse(path, QStringLiteral("son en-tête BMP est invalide (%1 bits par pixel)").arg(bitCount));
+    if (!QList<quint32> { 1, 4, 8, 16, 24, 32 }.contains(header.bitCount)) {
+        refuse(path, QStringLiteral("son en-tête BMP est invalide (%1 bits par pixel)").arg(header.bitCount));
     }
-    if (compression > BiBitfields) {
-        refuse(path, QStringLiteral("sa compression (type %1) n'est pas prise en charge").arg(compression));
+    if (header.compression > BiBitfields) {
+        refuse(path,
+            QStringLiteral("sa compression (type %1) n'est pas prise en charge").arg(header.compression));
     }
-    if (offset < FileHeaderBytes + headerSize) {
+    if (header.offset < header.paletteStart()) {
         refuse(
             path, QStringLiteral("son en-tête BMP est invalide (les pixels commenceraient dans l'en-tête)"));
     }
-    // Qt counts at least 32 bits a pixel against its limit, whatever the file's depth.
-    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limitBytes > 0 && rows > limitBytes / (width * 4)) {
-        refuse(path,
-            QStringLiteral("l'image est trop grande (%1 × %2 pixels, plus que les %3 Mo permis)")
-                .arg(width)
-                .arg(rows)
-                .arg(QImageReader::allocationLimit()));
-    }
-    const QString truncated = QStringLiteral("le fichier est tronqué ou son en-tête est faux "
-                                             "(%1 × %2 pixels annoncés, %3 octets en tout)")
-                                  .arg(width)
-                                  .arg(rows)
-                                  .arg(fileSize);
-    if (offset >= fileSize) {
-        refuse(path, truncated);
-    }
-    if (compression == BiRgb || compression == BiBitfields) {
-        const qint64 stride = (width * bitCount + 31) / 32 * 4; // rows are padded to 4 bytes
-        if (rows > (fileSize - offset) / stride) {
-            refuse(path, truncated);
+    // Bit fields follow a 40-byte header, and sit at the same place inside the larger ones; alpha has a
+    // mask from version 3 (56 bytes) on, which Qt also heeds for plain 32-bit pixels in version 4 and 5.
+    if (header.compression == BiBitfields) {
+        if (head.size() < FileHeaderBytes + InfoHeaderBytes + 12) {
+            refuse(path, truncatedHeader);
+        }
+        for (int i = 0; i < 3; ++i) {
+            header.masks[i] = u32(head, FileHeaderBytes + InfoHeaderBytes + 4 * i);
         }
     }
-    return Header { offset, width, rows, compression, bitCount, truncated };
+    const bool alphaMask = header.headerSize >= 56
+        && (header.compression == BiBitfields || (header.headerSize >= 108 && header.bitCount == 32));
+    if (alphaMask && head.size() >= FileHeaderBytes + InfoHeaderBytes + 16) {
+        header.masks[3] = u32(head, FileHeaderBytes + InfoHeaderBytes + 12);
+    }
+    header.truncated = QStringLiteral("le fichier est tronqué ou son en-tête est faux "
+                                      "(%1 × %2 pixels annoncés, %3 octets en tout)")
+                           .arg(width)
+                           .arg(rows)
+                           .arg(fileSize);
+    if (header.offset >= fileSize) {
+        refuse(path, header.truncated);
+    }
+    if (header.runLength()) {
+        // Qt counts at least 32 bits a pixel against its limit, whatever the file's depth.
+        const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+        if (limitBytes > 0 && rows > limitBytes / (width * 4)) {
+            refuse(path,
+                QStringLiteral("l'image est trop grande (%1 × %2 pixels, plus que les %3 Mo permis)")
+                    .arg(width)
+                    .arg(rows)
+                    .arg(QImageReader::allocationLimit()));
+        }
+    } else {
+        header.stride = (width * header.bitCount + 31) / 32 * 4; // rows are padded to 4 bytes
+        if (rows > (fileSize - header.offset) / header.stride) {
+            refuse(path, header.truncated);
+        }
+    }
+    if (rows > INT_MAX) {
+        refuse(
+            path, QStringLiteral("son en-tête BMP est invalide (dimensions %1 × %2)").arg(width).arg(height));
+    }
+    return header;
 }
 
 // Follows run-length codes (two bytes at a time: a run, or a code after a zero byte) up to the end of the
@@ -213,6 +256,14 @@ void checkRunLengths(const QString &path, QFile &file, const Header &header)
     }
 }
 
+[[noreturn]] void refuseColourNumber(const QString &path, int number, qsizetype colours)
+{
+    refuse(path,
+        QStringLiteral("le fichier est abîmé : un pixel a la couleur n° %1, sa palette n'en a que %2")
+            .arg(number + 1)
+            .arg(colours));
+}
+
 // Qt's reader keeps pixels whose colour number lies past a short palette, and its smooth scaling then
 // reads past the palette's end (the fuzzer found it crash there): such a file is refused.
 void checkColourNumbers(const QString &path, const QImage &image)
@@ -227,14 +278,184 @@ void checkColourNumbers(const QString &path, const QImage &image)
         for (int x = 0; x < image.width(); ++x) {
             const int number = depth == 8 ? line[x] : image.pixelIndex(x, y);
             if (number >= colours) {
-                refuse(path,
-                    QStringLiteral(
-                        "le fichier est abîmé : un pixel a la couleur n° %1, sa palette n'en a que %2")
-                        .arg(number + 1)
-                        .arg(colours));
+                refuseColourNumber(path, number, colours);
             }
         }
     }
+}
+
+[[noreturn]] void refuseUnreadable(const QString &path)
+{
+    refuse(path, QStringLiteral("son contenu ne se lit pas comme une image BMP"));
+}
+
+void readExactly(const QString &path, QFile &file, char *into, qint64 bytes)
+{
+    if (file.read(into, bytes) != bytes) {
+        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+    }
+}
+
+// What Qt's reader refuses once it reads the pixels (a compression that does not go with the depth,
+// several planes, a palette of more than 256 colours), and where the first row is: at the offset, or where
+// the masks and the palette end if that lies beyond it, as Qt's reader takes it.
+qint64 checkTables(const QString &path, const Header &header)
+{
+    const bool fitting = header.compression == BiRgb || (header.compression == BiRle8 && header.bitCount == 8)
+        || (header.compression == BiRle4 && header.bitCount == 4)
+        || (header.compression == BiBitfields && (header.bitCount == 16 || header.bitCount == 32));
+    if (!fitting || header.planes != 1 || (header.bitCount <= 8 && header.colours() > 256)) {
+        refuseUnreadable(path);
+    }
+    qint64 tablesEnd = header.paletteStart();
+    if (header.compression == BiBitfields) {
+        tablesEnd = qMax(tablesEnd, FileHeaderBytes + InfoHeaderBytes + 12);
+    }
+    if (header.bitCount <= 8) {
+        tablesEnd += header.colours() * header.paletteEntryBytes();
+    }
+    if (tablesEnd > header.fileSize) {
+        refuseUnreadable(path);
+    }
+    const qint64 start = qMax<qint64>(header.offset, tablesEnd);
+    if (!header.runLength() && header.rows > (header.fileSize - start) / header.stride) {
+        refuse(path, header.truncated);
+    }
+    return start;
+}
+
+PixelLayout pixelLayout(const QString &path, QFile &file, const Header &header)
+{
+    if (header.bitCount <= 8) {
+        const int entryBytes = header.paletteEntryBytes();
+        QByteArray table(qsizetype(header.colours() * entryBytes), Qt::Uninitialized);
+        if (!file.seek(header.paletteStart())) {
+            refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+        }
+        readExactly(path, file, table.data(), table.size());
+        QList<QRgb> palette;
+        for (qsizetype at = 0; at < table.size(); at += entryBytes) {
+            palette.append(qRgb(quint8(table[at + 2]), quint8(table[at + 1]), quint8(table[at])));
+        }
+        return PixelLayout::withPalette(int(header.bitCount), palette);
+    }
+    if (header.bitCount == 24) {
+        return PixelLayout::trueColour();
+    }
+    if (header.compression == BiBitfields) {
+        const quint32 *m = header.masks;
+        return PixelLayout::withMasks(int(header.bitCount), m[0], m[1], m[2], m[3]);
+    }
+    if (header.bitCount == 16) {
+        return PixelLayout::withMasks(16, 0x7C00, 0x03E0, 0x001F, 0);
+    }
+    return PixelLayout::withMasks(32, 0x00FF0000, 0x0000FF00, 0x000000FF, header.masks[3]);
+}
+
+// Reads an uncompressed bitmap's rows in the order the file holds them, a bounded piece at a time, and
+// hands each piece to `take(pixels, x, count)`, then `endRow(rowInFile)` after each row.
+template <typename Take, typename EndRow>
+void readRows(const QString &path, QFile &file, const Header &header, qint64 start, const PixelLayout &layout,
+    bool premultiply, Take take, EndRow endRow)
+{
+    // Read in large pieces (Qt's file reads those without copying them through its buffer), unpacked in
+    // small ones that stay in the processor's cache. Both are a whole number of bytes at every depth.
+    constexpr int ReadPixels = 65536;
+    constexpr int UnpackPixels = 4096;
+    const int width = int(header.width);
+    const qint64 rowBytes = (header.width * header.bitCount + 7) / 8;
+    const qint64 padding = header.stride - rowBytes;
+    QByteArray bytes(qsizetype(qMin<qint64>(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
+    std::vector<QRgb> pixels(size_t(qMin(UnpackPixels, width)));
+    if (!file.seek(start)) {
+        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+    }
+    for (qint64 row = 0; row < header.rows; ++row) {
+        for (int x = 0; x < width; x += ReadPixels) {
+            const int count = qMin(ReadPixels, width - x);
+            const bool last = x + count == width;
+            // The last piece of a row takes the row's padding with it.
+            readExactly(
+                path, file, bytes.data(), (qint64(count) * header.bitCount + 7) / 8 + (last ? padding : 0));
+            for (int done = 0; done < count; done += UnpackPixels) {
+                const int n = qMin(UnpackPixels, count - done);
+                const auto *from = reinterpret_cast<const uchar *>(bytes.constData())
+                    + qsizetype(done) * header.bitCount / 8;
+                const int wrong = layout.unpackRow(from, n, pixels.data(), premultiply);
+                if (wrong >= 0) {
+                    refuseColourNumber(path, wrong, qsizetype(header.colours()));
+                }
+                take(pixels.data(), x + done, n);
+            }
+        }
+        endRow(row);
+    }
+}
+
+// The size to decode at: the one asked for where it is smaller, else the file's own.
+QSize decodedSize(QSize fileSize, QSize asked)
+{
+    if (asked.isEmpty()) {
+        return fileSize;
+    }
+    return fileSize.boundedTo(asked);
+}
+
+QImage decodeUncompressed(const QString &path, QFile &file, const Header &header, QSize size)
+{
+    const qint64 start = checkTables(path, header);
+    const PixelLayout layout = pixelLayout(path, file, header);
+    const int rows = int(header.rows);
+    if (size == header.size()) {
+        // As Qt's reader gives it: alpha, where there is any, not premultiplied.
+        QImage image(size, layout.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        if (image.isNull()) {
+            refuseUnreadable(path);
+        }
+        qint64 y = 0;
+        readRows(
+            path, file, header, start, layout, false,
+            [&](const QRgb *pixels, int x, int count) {
+                const int line = int(header.bottomUp ? rows - 1 - y : y);
+                std::copy(pixels, pixels + count, reinterpret_cast<QRgb *>(image.scanLine(line)) + x);
+            },
+            [&](qint64) { ++y; });
+        return image;
+    }
+    AreaAverager averager(header.size(), size, header.bottomUp, layout.hasAlpha());
+    if (averager.isNull()) {
+        refuseUnreadable(path);
+    }
+    readRows(
+        path, file, header, start, layout, layout.hasAlpha(),
+        [&](const QRgb *pixels, int, int count) { averager.addPixels(pixels, count); },
+        [&](qint64) { averager.endRow(); });
+    return averager.result();
+}
+
+QImage decodeRunLength(const QString &path, QFile &file, const Header &header, QSize size)
+{
+    checkTables(path, header);
+    if (!file.seek(0)) {
+        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+    }
+    // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
+    QImageReader reader(&file, QByteArrayLiteral("bmp"));
+    reader.setAutoDetectImageFormat(false);
+    // Given an image of the size and format it makes, the reader fills that one. It leaves the pixels that
+    // codes skip (a move, an early end) as the memory held: cleared, colour 0.
+    QImage image(header.size(), QImage::Format_Indexed8);
+    image.fill(0);
+    if (!reader.read(&image) || image.isNull()) {
+        refuseUnreadable(path);
+    }
+    checkColourNumbers(path, image);
+    if (size == image.size()) {
+        return image;
+    }
+    // Qt averages areas only when it scales 32-bit pixels.
+    return image.convertToFormat(QImage::Format_RGB32)
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -250,7 +471,7 @@ bool isBitmapFile(const QString &path)
     return hasBitmapExtension(QFileInfo(path).fileName()) && entryKind(path) == EntryKind::RegularFile;
 }
 
-QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecoding)
+BitmapPicture loadBitmap(const QString &path, const PrepareDecoding &prepare)
 {
     // Checked again here, just before the open: the entry may have changed since it was listed.
     switch (entryKind(path)) {
@@ -264,33 +485,13 @@ QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecodi
         break;
     }
     QFile file;
-    const qint64 size = openForReading(path, file);
-    const Header header = checkHeader(path, file.read(FileHeaderBytes + InfoHeaderBytes), size);
-    if (header.compression == BiRle8 || header.compression == BiRle4) {
+    const qint64 fileSize = openForReading(path, file);
+    const Header header = checkHeader(path, file.read(FileHeaderBytes + InfoHeaderBytes + 16), fileSize);
+    if (header.runLength()) {
         checkRunLengths(path, file, header);
     }
-    if (!file.seek(0)) {
-        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
-    }
-    // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
-    QImageReader reader(&file, QByteArrayLiteral("bmp"));
-    reader.setAutoDetectImageFormat(false);
-    if (beforeDecoding) {
-        beforeDecoding();
-    }
-    // Given an image of the size and format it makes, the reader fills that one. The run-length reader
-    // leaves the pixels that codes skip (a move, an early end) as the memory held: zero, colour 0.
-    const QSize pixels(int(header.width), int(header.rows));
-    QImage image;
-    if (header.compression == BiRle8 || header.compression == BiRle4) {
-        image = preparedImage(pixels, QImage::Format_Indexed8);
-        image.fill(0);
-    } else if (header.bitCount == 24) {
-        image = preparedImage(pixels, QImage::Format_RGB32);
-    }
-    if (!reader.read(&image) || image.isNull()) {
-        refuse(path, QStringLiteral("son contenu ne se lit pas comme une image BMP"));
-    }
-    checkColourNumbers(path, image);
-    return image;
+    const QSize size = decodedSize(header.size(), prepare ? prepare(header.size()) : QSize());
+    QImage image = header.runLength() ? decodeRunLength(path, file, header, size)
+                                      : decodeUncompressed(path, file, header, size);
+    return BitmapPicture { std::move(image), header.size() };
 }

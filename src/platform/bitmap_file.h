@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -11,13 +12,27 @@ bool hasBitmapExtension(const QString &name);
 // True when `path` has a bitmap extension and leads, after links, to a regular file. Opens nothing.
 bool isBitmapFile(const QString &path);
 
-// Reads the Windows bitmap at `path`. Throws Failure with the French text
-// "Impossible d'afficher l'image « path » : <reason>." when the entry is gone or no regular file, cannot be
-// opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused, not sniffed), has a header that
-// is invalid or promises more pixel data than the file holds (Qt's reader would fill the gap with black;
-// run-length codes must reach the end code or the last row), claims more pixels than the reader's
-// allocation limit, or has pixels whose colour number lies past its palette. Never blocks on a named pipe.
-// `beforeDecoding`, when given, is called once the file has passed the checks on its header, just before
-// the pixels are decoded: the caller may let go of a previous picture there, so that two large ones are
-// never held at once.
-QImage loadBitmap(const QString &path, const std::function<void()> &beforeDecoding = {});
+// A picture as read from its file: its pixels at the size they were decoded at, and the file's own size,
+// by which it is laid out.
+struct BitmapPicture
+{
+    QImage image;
+    QSize fileSize;
+};
+
+// Called with the file's own width and height once its header has passed the checks, just before the pixels
+// are decoded; gives the size to decode at (empty: the file's own). The caller may let go of a previous
+// picture there, so that two large ones are never held at once.
+using PrepareDecoding = std::function<QSize(QSize fileSize)>;
+
+// Reads the Windows bitmap at `path`, at the size `prepare` asks for when that is smaller than the file's
+// (either way: a side already smaller keeps its length), else at the file's own. Uncompressed files are read
+// row by row straight into that size, each pixel the average of those of the file that fall into it, so
+// only the result and a few rows are ever held; run-length coded ones go through Qt's reader, within its
+// allocation limit, and are then scaled smoothly.
+// Throws Failure with the French text "Impossible d'afficher l'image « path » : <reason>." when the entry is
+// gone or no regular file, cannot be opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused,
+// not sniffed), has a header that is invalid or promises more pixel data than the file holds (run-length
+// codes must reach the end code or the last row), or has pixels whose colour number lies past its palette.
+// Never blocks on a named pipe.
+BitmapPicture loadBitmap(const QString &path, const PrepareDecoding &prepare = {});

@@ -163,10 +163,12 @@ static constexpr int GlyphSpacing = 4;
 QRect BitmapButton::glyphRect() const
 {
     const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text());
-    const int glyphWidth = m_glyph.width();
+    // In logical pixels: the glyph may hold more, for a dense screen.
+    const QSize glyph = m_glyph.deviceIndependentSize().toSize();
+    const int glyphWidth = glyph.width();
     const int total = glyphWidth + (glyphWidth > 0 && textWidth > 0 ? GlyphSpacing : 0) + textWidth;
     const int left = (width() - total) / 2;
-    return QRect(left, (height() - m_glyph.height()) / 2, glyphWidth, m_glyph.height());
+    return QRect(left, (height() - glyph.height()) / 2, glyphWidth, glyph.height());
 }
 
 QRect BitmapButton::captionRect() const

@@ -5,7 +5,8 @@
 #include <optional>
 
 // A two-colour cursor with a transparency mask, hot spot at its top-left corner, from the program's
-// resources (":/cursors/<name>.xbm" and "<name>_mask.xbm"); nothing when either is missing.
+// resources (":/cursors/<name>.xbm" and "<name>_mask.xbm"), enlarged by whole pixels on a dense screen;
+// nothing when either is missing.
 std::optional<QCursor> loadResourceCursor(const QString &name);
 
 // The two cursors a drag shows: over a place that accepts the drop, and over one that refuses it.

@@ -149,7 +149,7 @@ void TForm1::showOnScreen(const QRect &screenGeometry, bool maximize)
 
 DealGeometry TForm1::dealGeometry() const
 {
-    return DealGeometry { Image->size(), Panel1->size(), m_fit.ScaleX, m_fit.ScaleY };
+    return DealGeometry { Image->size(), Panel1->size(), m_fit.ScaleX, m_fit.ScaleY, devicePixelRatioF() };
 }
 
 std::optional<SlotRef> TForm1::slotOf(QWidget *widget) const

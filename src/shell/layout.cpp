@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/layout.h"
 
+#include "platform/art_picture.h"
 #include "platform/controls.h"
 #include "platform/exact.h"
 #include "platform/failure.h"
@@ -75,7 +76,7 @@ QWidget *createControl(const QString &kind, QWidget *parent, const QJsonObject &
         button->setText(design.value(QLatin1String("caption")).toString());
         const QString glyph = design.value(QLatin1String("glyph")).toString();
         if (!glyph.isEmpty()) {
-            button->setGlyph(QImage(glyph));
+            button->setGlyph(artPicture(glyph, button->devicePixelRatioF()));
         }
         const QString cursor = design.value(QLatin1String("cursor")).toString();
         if (cursor == QLatin1String("hand")) {

@@ -70,8 +70,11 @@ def lying_height(path):
 
 
 def huge(path):
+    """Run-length codes claiming 30000 × 30000: beyond what Qt's reader allows (an uncompressed file of that
+    size would be read to the size of its copies)."""
     write_bmp(path, 1, 1, PICTURE)
     patched(path, 18, (30000).to_bytes(4, "little") + (30000).to_bytes(4, "little"))
+    patched(path, 28, (8).to_bytes(2, "little") + (1).to_bytes(4, "little"))  # 8 bits, BI_RLE8
 
 
 def png_inside(path):

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the picture-loading path: each input is written to a file and read through
-// loadBitmap, our header checks followed by Qt's BMP reader, exactly as a deal reads a picture.
+// loadBitmap (our header checks, then our row reader or, for run-length codes, Qt's BMP reader) twice: at
+// the file's own size, and reduced to a size taken from the input, as a deal reads a picture.
 // A Failure is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
 
 #include "platform/bitmap_file.h"
@@ -52,8 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quiet);
     // The programs read pictures with an application object in place; so does the fuzzer.
     static QCoreApplication application(*argc, *argv);
-    // The game keeps Qt's 128 MB limit; a smaller one keeps the run fast (each input claiming a huge
-    // picture would otherwise clear and scan a 100 MB one) and reaches the same checks.
+    // The game keeps Qt's 128 MB limit for run-length coded files; a smaller one keeps the run fast (each
+    // input claiming a huge picture would otherwise clear and scan a 100 MB one) and reaches the same checks.
     QImageReader::setAllocationLimit(16);
     static QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -72,19 +73,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (::ftruncate(inputFd, 0) != 0 || ::pwrite(inputFd, data, size, 0) != static_cast<ssize_t>(size)) {
         std::abort();
     }
-    try {
-        const QImage image = loadBitmap(inputPath);
-        // loadBitmap promises a Failure or the picture its header announces (a deal sizes the copies by it).
-        if (image.isNull() || image.size() != announcedSize(data, size)) {
-            std::abort();
+    const auto read = [&](QSize asked) {
+        try {
+            const BitmapPicture picture = loadBitmap(inputPath, [asked](QSize) { return asked; });
+            // loadBitmap promises a Failure or the picture its header announces (a deal lays the copies out
+            // by it), decoded at the size asked for where that is smaller.
+            const QSize announced = announcedSize(data, size);
+            const QSize expected = asked.isEmpty() ? announced : announced.boundedTo(asked);
+            if (picture.image.isNull() || picture.fileSize != announced || picture.image.size() != expected) {
+                std::abort();
+            }
+            // What the game does with a picture: smooth scaling for a box, then painting, which converts it.
+            const QImage scaled
+                = picture.image.scaled(QSize(17, 11), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied).isNull()) {
+                std::abort();
+            }
+        } catch (const Failure &) {
+            // Refused with a message for the error box: what a bad file should get.
         }
-        // What the game does with a picture: smooth scaling for a box, then painting, which converts it.
-        const QImage scaled = image.scaled(QSize(17, 11), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied).isNull()) {
-            std::abort();
-        }
-    } catch (const Failure &) {
-        // Refused with a message for the error box: what a bad file should get.
-    }
+    };
+    read(QSize());
+    // A reduction the input chooses from its last bytes, so the fuzzer reaches every split of the sums.
+    const int across = size > 0 ? 1 + data[size - 1] % 61 : 1;
+    const int down = size > 1 ? 1 + data[size - 2] % 61 : 1;
+    read(QSize(across, down));
     return 0;
 }

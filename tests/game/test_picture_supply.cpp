@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bitmap_bytes.h"
+#include "fixture.h"
+#include "game/deal.h"
 #include "game/picture_supply.h"
+#include "journal/journal.h"
 #include "platform/failure.h"
+#include "platform/proportional.h"
 #include "registry.h"
 
 #include <QDir>
@@ -100,7 +105,7 @@ public:
     {
         const QString current = supply.currentName();
         try {
-            const QImage picture = supply.LoadCurrent();
+            const QImage picture = supply.LoadCurrent().image;
             supply.Advance();
             supply.SkipNonBitmap();
             return nameIn(picture);
@@ -296,7 +301,7 @@ private slots:
         Fixture fixture;
         fixture.make({ "a.bmp", "b.bmp", "c.bmp" });
         fixture.supply.OpenListing();
-        QCOMPARE(nameIn(fixture.supply.LoadCurrent()), QStringLiteral("a.bmp"));
+        QCOMPARE(nameIn(fixture.supply.LoadCurrent().image), QStringLiteral("a.bmp"));
         fixture.supply.Advance();
         QCOMPARE(fixture.supply.currentName(), QStringLiteral("b.bmp"));
         QFETCH(QString, change);
@@ -336,5 +341,173 @@ private:
 };
 
 REGISTER_TEST(PictureSupplyTest);
+
+Q_DECLARE_METATYPE(DealGeometry)
+
+namespace {
+// The geometry a deal gets from the window fitted to a screen (Image box, Panel1, the two factors).
+DealGeometry screen(QSize imageBox, QSize box, QSize screenSize, qreal devicePixelRatio = 1)
+{
+    return DealGeometry { imageBox, box, screenSize.width() / 650.0, screenSize.height() / 500.0,
+        devicePixelRatio };
+}
+
+// A picture whose left half is white and right half black, with a fine pattern in the top rows.
+quint32 halves(int width, int x, int y)
+{
+    if (y < 8) {
+        return (x + y) % 2 ? 0xFFFFFF : 0x404040;
+    }
+    return x < width / 2 ? 0xFFFFFF : 0x000000;
+}
+
+void writeHalves(const QString &path, QSize size, int bitCount)
+{
+    bitmap_bytes::Layout layout;
+    layout.width = size.width();
+    layout.height = size.height();
+    layout.bitCount = bitCount;
+    if (bitCount == 8) {
+        for (int i = 0; i < 256; ++i) {
+            layout.palette.append(qRgb(i, i, i));
+        }
+    }
+    const int width = size.width();
+    QVERIFY(bitmap_bytes::write(path, layout, [width, bitCount](int x, int y) {
+        const quint32 colour = halves(width, x, y);
+        return bitCount == 8 ? colour & 0xff : colour;
+    }));
+}
+
+struct Dealt
+{
+    Board board { Edition::fourObjects() };
+    QStringList errors;
+};
+
+void deal(Dealt &dealt, const QString &folder, const DealGeometry &geometry)
+{
+    Journal journal;
+    PictureSupply supply(folder);
+    supply.OpenListing();
+    ScriptedRandom random;
+    random.draws = { 0, 0, 0, 0 };
+    try {
+        dealGame(dealt.board, journal, supply, random, geometry);
+    } catch (const Failure &failure) {
+        dealt.errors << failure.message();
+    }
+}
+} // namespace
+
+// A deal decodes its picture at the size of the largest copy, in device pixels, and makes every copy from
+// that; the copies' places and sizes still follow the file's own size.
+class DealDecodingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiesAsFromTheWholePicture_data()
+    {
+        QTest::addColumn<DealGeometry>("geometry");
+        QTest::addColumn<QSize>("picture");
+        const DealGeometry small = screen({ 127, 127 }, { 129, 129 }, { 650, 500 });
+        const DealGeometry usual = screen({ 127, 195 }, { 200, 198 }, { 1024, 768 });
+        const DealGeometry dense = screen({ 127, 195 }, { 200, 198 }, { 1024, 768 }, 2);
+        const DealGeometry large = screen({ 127, 195 }, { 750, 740 }, { 3840, 2160 });
+        QTest::newRow("photo, 650 × 500") << small << QSize(3000, 2000);
+        QTest::newRow("photo, 1024 × 768") << usual << QSize(3000, 2000);
+        QTest::newRow("photo, 1024 × 768 at twice the pixels") << dense << QSize(3000, 2000);
+        QTest::newRow("upright, 3840 × 2160") << large << QSize(1001, 3003);
+        QTest::newRow("smaller than its copies") << usual << QSize(90, 70);
+        QTest::newRow("a thin strip") << usual << QSize(2000, 3);
+    }
+    void copiesAsFromTheWholePicture()
+    {
+        QFETCH(DealGeometry, geometry);
+        QFETCH(QSize, picture);
+        QTemporaryDir dir;
+        writeHalves(dir.filePath(QStringLiteral("p.bmp")), picture, 24);
+        Dealt dealt;
+        deal(dealt, dir.path(), geometry);
+        QCOMPARE(dealt.errors, QStringList());
+
+        // Without decoding to size: Qt's whole picture, scaled for each box as the slot draws it.
+        const QImage whole(dir.filePath(QStringLiteral("p.bmp")), "BMP");
+        const int n = dealt.board.objectCount();
+        for (int k = 0; k < n; ++k) {
+            const Slot &slot = dealt.board.slot({ Row::Source, k });
+            const RankPlacement placement = placementForRank(slot.SlotRank, n, geometry);
+            QCOMPARE(QList<int>({ slot.width, slot.height, slot.top }),
+                QList<int>({ placement.width, placement.height, placement.top }));
+            const ScaledPicture fromWhole = ScaledPicture::forBox(whole, QSize(slot.width, slot.height));
+            if (fromWhole.rendering().isNull()) {
+                QVERIFY(slot.picture.rendering().isNull()); // too thin to show at all
+                continue;
+            }
+            QCOMPARE(slot.picture.drawnSize(), fromWhole.rendering().size());
+            QCOMPARE(slot.picture.rendering().deviceIndependentSize().toSize(), fromWhole.rendering().size());
+            QCOMPARE(slot.picture.rendering().size(),
+                ScaledPicture::devicePixels(fromWhole.rendering().size(), geometry.devicePixelRatio));
+            if (slot.SlotRank == n) {
+                // The picture is held at its largest copy's pixels, or as it is when no larger.
+                QCOMPARE(
+                    dealt.board.currentPicture.size(), picture.boundedTo(slot.picture.rendering().size()));
+                QCOMPARE(slot.picture.pictureKey(), dealt.board.currentPicture.cacheKey());
+            }
+        }
+    }
+
+    // A page scanned at 600 dpi: beyond what Qt's reader allows at 32 bits a pixel, shown all the same.
+    void scannedPage_data()
+    {
+        QTest::addColumn<int>("bitCount");
+        QTest::newRow("8-bit grey") << 8;
+        QTest::newRow("24-bit") << 24;
+    }
+    void scannedPage()
+    {
+        QFETCH(int, bitCount);
+        QTemporaryDir dir;
+        const QSize page(4960, 7016);
+        writeHalves(dir.filePath(QStringLiteral("scan.bmp")), page, bitCount);
+        Dealt dealt;
+        deal(dealt, dir.path(), screen({ 127, 195 }, { 200, 198 }, { 1024, 768 }));
+        QCOMPARE(dealt.errors, QStringList());
+        for (int k = 0; k < dealt.board.objectCount(); ++k) {
+            const Slot &slot = dealt.board.slot({ Row::Source, k });
+            const QImage &shown = slot.picture.rendering();
+            QCOMPARE(shown.size(), proportionalSize(page, QSize(slot.width, slot.height)));
+            const int middle = shown.height() / 2;
+            QCOMPARE(QColor(shown.pixel(1, middle)), QColor(Qt::white));
+            QCOMPARE(QColor(shown.pixel(shown.width() - 2, middle)), QColor(Qt::black));
+        }
+    }
+
+    // Cut short by one byte: refused, with its reason, before anything is decoded.
+    void truncatedScanRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan.bmp"));
+        bitmap_bytes::Layout layout;
+        layout.width = 4960;
+        layout.height = 7016;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bitmap_bytes::head(layout));
+        QVERIFY(file.resize(54 + 4960LL * 3 * 7016 - 1));
+        file.close();
+        Dealt dealt;
+        dealt.board.currentPicture = QImage(2, 2, QImage::Format_RGB32);
+        const qint64 held = dealt.board.currentPicture.cacheKey();
+        deal(dealt, dir.path(), screen({ 127, 195 }, { 200, 198 }, { 1024, 768 }));
+        QCOMPARE(dealt.errors.size(), 1);
+        QVERIFY2(dealt.errors[0].contains(QStringLiteral("scan.bmp")), qPrintable(dealt.errors[0]));
+        QVERIFY2(dealt.errors[0].contains(QStringLiteral("tronqué")), qPrintable(dealt.errors[0]));
+        QCOMPARE(dealt.board.currentPicture.cacheKey(), held);
+    }
+};
+
+REGISTER_TEST(DealDecodingTest);
 
 #include "test_picture_supply.moc"

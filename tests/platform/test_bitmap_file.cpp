@@ -234,10 +234,9 @@ private slots:
         QTest::newRow("7 bits a pixel") << patched16(good, 28, 7) << 0LL << "en-tête" << QSize() << QRgb();
         QTest::newRow("JPEG inside") << patched(good, 30, 4) << 0LL << "compression" << QSize() << QRgb();
         QTest::newRow("huge claim, small file")
-            << headerOnly(30000, 30000) << 0LL << "trop grande" << QSize() << QRgb();
-        // 7000 × 5000 needs 140 MB once decoded, beyond Qt's 128 MB; the file itself is whole.
-        QTest::newRow("beyond the allocation limit")
-            << headerOnly(7000, 5000) << 54LL + 21000LL * 5000 << "trop grande" << QSize() << QRgb();
+            << headerOnly(30000, 30000) << 0LL << "tronqué" << QSize() << QRgb();
+        QTest::newRow("huge claim, a little short")
+            << headerOnly(7000, 5000) << 54LL + 21000LL * 5000 - 1 << "tronqué" << QSize() << QRgb();
         QTest::newRow("short palette")
             << shortPalette(QByteArray::fromHex("03000000")) << 0LL << "" << QSize(2, 1) << qRgb(0, 0, 255);
         QTest::newRow("colour past a short palette")
@@ -257,7 +256,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeFile(dir, content, sparseSize);
         if (reason.isEmpty()) {
-            const QImage image = loadBitmap(path);
+            const QImage image = loadBitmap(path).image;
             QTEST(image.size(), "size");
             QTEST(image.pixel(0, 0), "topLeft");
             return;
@@ -321,7 +320,7 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("link.BMP"));
         QCOMPARE(::symlink("pic.bmp", QFile::encodeName(link).constData()), 0);
         QVERIFY(isBitmapFile(link));
-        QCOMPARE(loadBitmap(link).size(), QSize(7, 3));
+        QCOMPARE(loadBitmap(link).image.size(), QSize(7, 3));
 #endif
     }
 
@@ -333,7 +332,7 @@ private slots:
     void seedCorpus()
     {
         QFETCH(QString, path);
-        QCOMPARE(loadBitmap(path).size(), announcedSize(path));
+        QCOMPARE(loadBitmap(path).image.size(), announcedSize(path));
     }
 
     // The fuzzer's corpus (tests/fuzz/corpus: the inputs that reached new code, and any that once crashed
@@ -353,14 +352,23 @@ private slots:
                 = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
             ~Quiet() { qInstallMessageHandler(previous); }
         } quiet;
-        try {
-            const QImage image = loadBitmap(path);
-            QCOMPARE(image.size(), announcedSize(path));
-            // Scaled as for a box, as a deal does.
-            QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
-        } catch (const Failure &failure) {
-            QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
-                qPrintable(failure.message()));
+        // At its own size, then reduced to the size the fuzzer takes from the input's last two bytes.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QSize reduced(bytes.size() > 0 ? 1 + quint8(bytes.at(bytes.size() - 1)) % 61 : 1,
+            bytes.size() > 1 ? 1 + quint8(bytes.at(bytes.size() - 2)) % 61 : 1);
+        for (const QSize asked : { QSize(), reduced }) {
+            try {
+                const QImage image = loadBitmap(path, [asked](QSize) { return asked; }).image;
+                const QSize announced = announcedSize(path);
+                QCOMPARE(image.size(), asked.isEmpty() ? announced : announced.boundedTo(asked));
+                // Scaled as for a box, as a deal does.
+                QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
+            } catch (const Failure &failure) {
+                QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
+                    qPrintable(failure.message()));
+            }
         }
     }
 

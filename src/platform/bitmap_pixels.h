@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QRgb>
+#include <QtGlobal>
+
+// How an uncompressed bitmap stores one pixel: a colour number into its palette (1, 4 or 8 bits), bit
+// fields under four masks (16 and 32 bits), or blue, green and red bytes (24 bits).
+class PixelLayout
+{
+public:
+    static PixelLayout withPalette(int bitCount, QList<QRgb> palette);
+    // Masks of any width and place; a zero alpha mask: opaque.
+    static PixelLayout withMasks(int bitCount, quint32 red, quint32 green, quint32 blue, quint32 alpha);
+    static PixelLayout trueColour(); // 24 bits
+
+    int bitCount() const { return m_bitCount; }
+    bool hasAlpha() const { return m_alpha.mask != 0; }
+    // Unpacks `width` pixels from one row of the file into `pixels`, premultiplied when `premultiply`.
+    // Returns -1, or the first colour number that lies past the palette.
+    int unpackRow(const uchar *row, int width, QRgb *pixels, bool premultiply) const;
+
+private:
+    // One channel of a bit field, widened or narrowed to 8 bits as Qt's reader does for narrow fields:
+    // a field of n bits is shifted left by 8 − n (so 5 bits give 0 … 248), a wider one keeps its top 8 bits.
+    struct Field
+    {
+        quint32 mask = 0;
+        int shift = 0; // of the mask's lowest bit
+        int width = 0; // from its lowest bit to its highest
+        static Field of(quint32 mask);
+        int value(quint32 pixel) const
+        {
+            const quint32 bits = (pixel & mask) >> shift;
+            return int(width <= 8 ? bits << (8 - width) : bits >> (width - 8));
+        }
+    };
+
+    int m_bitCount = 24;
+    QList<QRgb> m_palette;
+    Field m_red, m_green, m_blue, m_alpha;
+};
