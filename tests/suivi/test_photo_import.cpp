@@ -167,7 +167,7 @@ private slots:
 
             const QString written = work.picture(outcome.picture);
             QCOMPARE(quint8(readAll(written).at(28)), quint8(24)); // bits per pixel
-            const QImage picture = loadBitmap(written); // the game's own checks
+            const QImage picture = loadBitmap(written).image; // the game's own checks
             const int expectedSide = framing == Framing::Crop
                 ? std::min({ side, upright.width(), upright.height() })
                 : std::min(side, std::max(upright.width(), upright.height()));
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(report.added, QStringList { "0.bmp" });
         QCOMPARE(reportText(report), QStringLiteral("Ajout annulé : 1 image ajoutée sur 10."));
         QCOMPARE(entries(work.pictures), QStringList { "0.bmp" });
-        QVERIFY(!loadBitmap(work.picture(QStringLiteral("0.bmp"))).isNull());
+        QVERIFY(!loadBitmap(work.picture(QStringLiteral("0.bmp"))).image.isNull());
     }
 
     // The panel as the pictures page hosts it: photos dropped from a file manager, then the button.
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(added.wait(30000));
         QCOMPARE(added.at(1).at(0).toStringList(), QStringList { "chat (2).bmp" });
         QCOMPARE(entries(work.pictures), QStringList({ "chat (2).bmp", "chat.bmp", "chien.bmp" }));
-        QCOMPARE(loadBitmap(work.picture(QStringLiteral("chien.bmp"))).size(), QSize(400, 400));
+        QCOMPARE(loadBitmap(work.picture(QStringLiteral("chien.bmp"))).image.size(), QSize(400, 400));
     }
 
     void closingTheDialogMidBatchLeavesWholePictures()
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(finished.size(), 1);
         for (const QString &name : entries(work.pictures)) {
             QVERIFY2(name.endsWith(QLatin1String(".bmp")), qPrintable(name)); // no temporary file
-            QVERIFY(!loadBitmap(work.picture(name)).isNull());
+            QVERIFY(!loadBitmap(work.picture(name)).image.isNull());
         }
     }
 

@@ -4,11 +4,14 @@
 #include "suivi/photos/heif_photo.h"
 #include "suivi/photos/jpeg_structure.h"
 
-#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -35,18 +38,28 @@ QSize reducedSize(QSize stored, Framing framing, int largestSide)
 PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers)
 {
     using namespace photo_reasons;
-    const EntryStatus entry = entryStatus(path);
-    if (entry.kind != EntryKind::RegularFile) { // a folder, or a pipe that would block the reading
+    const QFileInfo entry(path);
+    if (!entry.isFile()) { // a folder, or a pipe that would block the reading
         return { {}, notAFile };
     }
-    const FileRead file = readWholeFile(path, buffers.fileBytes, entry.size, maxPhotoBytes);
-    if (file.error) {
-        return { {}, frenchReason(*file.error) };
-    }
-    if (file.length > maxPhotoBytes) {
+    if (entry.size() > maxPhotoBytes) {
         return { {}, tooLarge };
     }
-    QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), file.length);
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return { {}, frenchReason(FileError { errno, file.errorString() }) };
+    }
+    // One byte more than listed, to see a file that grew past the limit since.
+    buffers.fileBytes.resize(std::min(entry.size(), maxPhotoBytes) + 1);
+    const qint64 length = file.read(buffers.fileBytes.data(), buffers.fileBytes.size());
+    if (length < 0) {
+        return { {}, frenchReason(FileError { errno, file.errorString() }) };
+    }
+    if (length > maxPhotoBytes) {
+        return { {}, tooLarge };
+    }
+    QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), length);
     if (looksLikeHeif(bytes)) {
         return readHeifPhoto(bytes);
     }

@@ -171,9 +171,10 @@ void PictureFolderModel::refresh()
             continue;
         }
         if (before) {
-            const EntryStatus now = entryStatus(dir.filePath(entry.name));
-            const qint64 modified = now.modified.isValid() ? now.modified.toMSecsSinceEpoch() : 0;
-            if (now.size == before->size && modified == before->modified) {
+            const QFileInfo now(dir.filePath(entry.name));
+            const qint64 size = now.isFile() ? now.size() : 0;
+            const qint64 modified = now.exists() ? now.lastModified().toMSecsSinceEpoch() : 0;
+            if (size == before->size && modified == before->modified) {
                 const int turn = entry.turn;
                 entry = *before;
                 entry.turn = turn;

@@ -2,9 +2,10 @@
 #include "suivi/pictures/thumbnail_worker.h"
 
 #include "platform/bitmap_file.h"
-#include "platform/directory_listing.h"
 #include "platform/failure.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <iterator>
 
@@ -59,12 +60,16 @@ ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
 {
     Result result;
     result.job = job;
-    const EntryStatus status = entryStatus(job.path);
-    result.size = status.size;
-    result.modified = status.modified.isValid() ? status.modified.toMSecsSinceEpoch() : 0;
+    const QFileInfo status(job.path);
+    result.size = status.isFile() ? status.size() : 0;
+    result.modified = status.exists() ? status.lastModified().toMSecsSinceEpoch() : 0;
     try {
-        const QImage picture = loadBitmap(job.path);
-        result.pixels = picture.size();
+        // A thumbnail alone is decoded at its own size; the preview keeps the picture as the game reads it.
+        const BitmapPicture read = loadBitmap(job.path, [&job](QSize fileSize) {
+            return job.keepPicture ? QSize() : fileSize.scaled(job.thumbnail, Qt::KeepAspectRatio);
+        });
+        const QImage &picture = read.image;
+        result.pixels = read.fileSize;
         result.thumbnail = picture.scaled(job.thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         result.thumbnail.setDevicePixelRatio(job.devicePixelRatio);
         if (job.keepPicture) {
