@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -103,7 +104,7 @@ void TReponse::Timer1Timer()
     }
 }
 
-void TReponse::showModalOver(const QWidget *main)
+void TReponse::showModalOver(QWidget *main)
 {
     if (!m_placed) {
         const QRect frame = main->frameGeometry();
@@ -111,7 +112,21 @@ void TReponse::showModalOver(const QWidget *main)
             std::max(0, frame.top() + (frame.height() - height()) / 2));
         m_placed = true;
     }
+    // A window manager keeps a window above the one it is transient for, full screen or not.
+    winId();
+    if (QWindow *own = windowHandle(); own && main->windowHandle()) {
+        own->setTransientParent(main->windowHandle());
+    }
+    QWidget *focused = main->focusWidget();
     exec();
+    // The verdict window had the keyboard while it showed; once it is gone the main window takes it back,
+    // on the control that had it: with no window manager nobody else would give it.
+    if (main->isVisible()) {
+        if (focused) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        main->activateWindow();
+    }
 }
 
 void TReponse::showEvent(QShowEvent *event)

@@ -16,8 +16,9 @@ class TReponse : public QDialog
 public:
     explicit TReponse(int intervalMs = 3500, QWidget *parent = nullptr);
 
-    // Shows the window modally over `main` until the next tick. Placed at its first showing only.
-    void showModalOver(const QWidget *main);
+    // Shows the window modally over `main` until the next tick, then gives `main` the keyboard back on
+    // the control that had it. Placed at its first showing only.
+    void showModalOver(QWidget *main);
     void setVerdict(int verdict);
     int verdict() const;
 
