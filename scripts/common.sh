@@ -9,7 +9,7 @@ BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 # checks it).
 PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libegl-dev libglu1-mesa-dev python3 xvfb xauth xdotool xclip x11-utils imagemagick fonts-urw-base35
-  fonts-liberation openbox tint2 desktop-file-utils appstream dpkg-dev)
+  fonts-liberation openbox tint2 weston qt6-wayland desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
   local missing=()

@@ -10,7 +10,8 @@ class Panel;
 class QTimer;
 
 // The verdict window: a face for the last check, shown modally, closed by the next tick of a timer
-// that runs from creation on and is never restarted, so a face stays between 0 and one interval.
+// that runs from creation on and is never restarted, so a face stays between 0 and one interval. Shown at
+// the same exact place on a bare X server, under a window manager and on Wayland (see the constructor).
 class TReponse : public QDialog
 {
 public:

@@ -10,6 +10,9 @@
   play.py desktop ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       the same server with a desktop on it (openbox and a tint2 taskbar): the board covers the whole screen,
       taskbar included, and a check and FIN work;
+  play.py wayland ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
+      the program as a client of weston nested in the X server: the board covers the screen, the face shows
+      centred with its frame and modal, a drag, a check by keys, a second one after the face closed, FIN;
   play.py keyboard ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       no window manager, keys only: Tab, Return (a check), Return again once the face has closed, Tab to FIN
       and Return; the focus frame seen on each focused button. The program is started with Qt's options
@@ -377,13 +380,43 @@ def test_keyboard(session, board, workdir, program):
                              "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
 
 
+def test_wayland(session, board, workdir, program):
+    session.start_wayland()
+    # Weston draws the pointer into the screen: kept in the banner, away from every point looked at.
+    session.xdotool("mousemove", board.width * 3 // 4, board.banner.h // 4)
+    ticks = VerdictClock(session, board)
+    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    # Every edge of the rows, the screen's first and last rows included: no panel above, nothing cut below.
+    ranks = wait_for_board(session, board, "dealt")
+    session.key("Tab")
+    # The face at the centred place with its frame (verdict_face looks there), modal: a click on AIDE meanwhile
+    # does nothing.
+    ticks.check(None, "neutral", "return", click_while_shown=board.help_button,
+                press=lambda: session.key("Return"))
+    place = {rank: ("source", i) for i, rank in enumerate(ranks)}
+    top = {rank: board.deal[rank - 1][2] for rank in ranks}
+    start = board.copy_rect(board.source_boxes[ranks.index(1)], "source", 1, top[1])
+    session.drag(start.centre(), board.target_boxes[0].centre())
+    place[1] = ("target", 0)
+    expect_board(session, board, place, top, "dragged")
+    # The keyboard is the main window's again after the face, on the check button.
+    ticks.check(None, "neutral", "return-again", press=lambda: session.key("Return"))
+    session.key("Tab")
+    ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
+    expect_exit(session)
+    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification : ", "    correct incomplet",
+                             "Vérification finale automatique", "Vérification : ", "    correct incomplet",
+                             "Fin"])
+
+
 def expect_exit(session):
     status = session.wait_exit(10)
     if status != 0:
         raise TestFailure(f"the program ended with status {status} after FIN: {session.program_log()}")
 
 
-TESTS = {"layout": test_layout, "game": test_game, "desktop": test_desktop, "keyboard": test_keyboard}
+TESTS = {"layout": test_layout, "game": test_game, "desktop": test_desktop, "keyboard": test_keyboard,
+         "wayland": test_wayland}
 
 
 def run_case(test, program, objects, size, artifacts):
@@ -416,6 +449,8 @@ def main(argv):
     tools = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick"}
     if test == "desktop":
         tools.update(openbox="openbox", tint2="tint2", xprop="x11-utils")
+    if test == "wayland":
+        tools.update(weston="weston")
     missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
         print(f"skipped: {', '.join(missing)} not installed (Debian packages "

@@ -3,7 +3,8 @@
 
 Standard library only: the server is Xvfb, screenshots come from ImageMagick's `import` as PPM,
 the pointer is moved and pressed and the keys typed with xdotool. A session may also run a desktop on the
-server: Debian's openbox window manager and a tint2 taskbar along the bottom, in a colour of its own. Everything started here is ended by close(), and
+server: Debian's openbox window manager and a tint2 taskbar along the bottom, in a colour of its own; or a
+Wayland compositor, weston, nested in it (its x11 backend), the program then started as a Wayland client. Everything started here is ended by close(), and
 also dies with this process if it is killed (a parent-death signal), so no server is left behind.
 """
 
@@ -129,7 +130,8 @@ class XSession:
         self.artifacts = artifacts
         self.shots = []  # (name, Shot), kept to be saved when the test fails
         self.program = None
-        self.desktop = []  # the window manager and the taskbar, when started
+        self.desktop = []  # the window manager and the taskbar, or the Wayland compositor, when started
+        self.wayland = False
         self.runtime = tempfile.mkdtemp(prefix="classer-xdg-")
         os.chmod(self.runtime, 0o700)
         read_end, write_end = os.pipe()
@@ -192,6 +194,32 @@ class XSession:
         numbers = [int(n) for n in found.partition("=")[2].replace(",", " ").split()]
         return numbers[:4] if len(numbers) >= 4 else None
 
+    def start_wayland(self):
+        """Starts weston in a window covering the X screen, with its desktop shell, and makes the program a
+        client of it. The X server still takes the pointer and the keys, which weston passes on, and still
+        shows the screen."""
+        name = "classer-wayland"
+        with open(os.path.join(self.runtime, "weston.log"), "wb") as log:
+            self.desktop.append(subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={self.width}",
+                 f"--height={self.height}", f"--socket={name}", "--idle-time=0"],
+                env=dict(self.env, HOME=self.runtime), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                preexec_fn=_die_with_parent))
+        deadline = time.monotonic() + 20
+        while not os.path.exists(os.path.join(self.runtime, name)):
+            if self.desktop[-1].poll() is not None or time.monotonic() > deadline:
+                raise TestFailure("weston did not start within 20 s" + self.log_tail("weston.log"))
+            time.sleep(0.1)
+        self.env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=name)
+        self.wayland = True
+
+    def log_tail(self, name):
+        try:
+            with open(os.path.join(self.runtime, name), "rb") as f:
+                return ": " + f.read().decode(errors="replace")[-1500:]
+        except OSError:
+            return ""
+
     # -- the program ---------------------------------------------------------------------------
 
     def start_visible(self, program, workdir, title, painted, arguments=()):
@@ -208,6 +236,8 @@ class XSession:
 
         self.wait_for("start", painted_by_program, 20, "the program's window")
         seen = time.monotonic()
+        if self.wayland:
+            return seen  # its window is no X window: nothing to look up by title
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
         if not found.stdout.split():
