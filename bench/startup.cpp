@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: from the spawn of the process to its main window's first paint, the real program against the
-// bare Qt Widgets window, in turns, on the platform the environment gives (offscreen or an X server).
+// Start-up: from the spawn of the process to its main window's first paint, the program (its probed build,
+// bench_classer_first_paint: the same library and entry as classer) against the bare Qt Widgets window, in turns, on the platform the environment gives (offscreen or an X server).
 
 #include "figures.h"
 #include "support.h"
@@ -85,7 +85,6 @@ double timeToFirstPaint(
 
 void startupFigure(int rounds)
 {
-    setenv("CLASSER_BENCH_FIRST_PAINT", "1", 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1); // no X server to start on
     }

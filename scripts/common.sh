@@ -4,10 +4,13 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  qt6-image-formats-plugins libheif-dev libheif-examples
-  python3 xvfb xauth xdotool xclip imagemagick openbox fonts-urw-base35 fonts-liberation desktop-file-utils appstream
-  dpkg-dev)
+# Made for Debian 12 (bookworm), installed without Recommends: every package the build and the tests need is
+# named, including those CMake finds that Qt's development packages only recommend (scripts/check-packages
+# checks it).
+PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  libegl-dev libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool
+  xclip x11-utils imagemagick fonts-urw-base35 fonts-liberation openbox tint2 weston qt6-wayland
+  desktop-file-utils appstream dpkg-dev)
 
 install_missing() {
   local missing=()

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -23,8 +24,13 @@ PictureBox *facePicture(QWidget *parent, const QString &resource, QPoint positio
 }
 } // namespace
 
+// The window is typed as a tool tip, so that it shows at the exact place over the main window everywhere:
+// on X it is not managed (no window manager moves it, frames it, or stacks the full-screen main window over
+// it), and on Wayland, where a client cannot place its top-level windows, it is a surface that the
+// compositor places relative to its parent, the main window. It is still a modal dialog: the main window
+// takes no click or key while it shows.
 TReponse::TReponse(int intervalMs, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Réponse"));
     setFixedSize(318, 270);
@@ -104,7 +110,7 @@ void TReponse::Timer1Timer()
     }
 }
 
-void TReponse::showModalOver(const QWidget *main)
+void TReponse::showModalOver(QWidget *main)
 {
     if (!m_placed) {
         const QRect frame = main->frameGeometry();
@@ -112,7 +118,21 @@ void TReponse::showModalOver(const QWidget *main)
             std::max(0, frame.top() + (frame.height() - height()) / 2));
         m_placed = true;
     }
+    // Its parent, to place it against on Wayland (its surface is made at each showing, after this).
+    winId();
+    if (QWindow *own = windowHandle(); own && main->windowHandle()) {
+        own->setTransientParent(main->windowHandle());
+    }
+    QWidget *focused = main->focusWidget();
     exec();
+    // The verdict window had the keyboard while it showed; once it is gone the main window takes it back,
+    // on the control that had it: with no window manager nobody else would give it.
+    if (main->isVisible()) {
+        if (focused) {
+            focused->setFocus(Qt::OtherFocusReason);
+        }
+        main->activateWindow();
+    }
 }
 
 void TReponse::showEvent(QShowEvent *event)

@@ -10,14 +10,16 @@ class Panel;
 class QTimer;
 
 // The verdict window: a face for the last check, shown modally, closed by the next tick of a timer
-// that runs from creation on and is never restarted, so a face stays between 0 and one interval.
+// that runs from creation on and is never restarted, so a face stays between 0 and one interval. Shown at
+// the same exact place on a bare X server, under a window manager and on Wayland (see the constructor).
 class TReponse : public QDialog
 {
 public:
     explicit TReponse(int intervalMs = 3500, QWidget *parent = nullptr);
 
-    // Shows the window modally over `main` until the next tick. Placed at its first showing only.
-    void showModalOver(const QWidget *main);
+    // Shows the window modally over `main` until the next tick, then gives `main` the keyboard back on
+    // the control that had it. Placed at its first showing only.
+    void showModalOver(QWidget *main);
     void setVerdict(int verdict);
     int verdict() const;
 

@@ -179,6 +179,11 @@ QRect BitmapButton::captionRect() const
     return QRect(left, 0, textWidth, height());
 }
 
+QRect BitmapButton::focusFrameRect() const
+{
+    return rect().adjusted(FocusFrameInset, FocusFrameInset, -FocusFrameInset, -FocusFrameInset);
+}
+
 void BitmapButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -186,20 +191,38 @@ void BitmapButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.text.clear();
     option.icon = QIcon();
+    // The style's own focus tint is too faint to see at arm's length: the dotted frame below replaces it.
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange);
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     const int shift = isDown() ? 1 : 0;
     if (!m_glyph.isNull()) {
         painter.drawImage(glyphRect().topLeft() + QPoint(shift, shift), m_glyph);
     }
+    const QColor textColour = palette().color(QPalette::ButtonText);
     if (!text().isEmpty()) {
-        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.setPen(textColour);
         painter.drawText(captionRect().translated(shift, shift),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     }
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // A dotted 1-pixel rectangle inside the bevel, as desktop buttons draw their focus: every other
+        // pixel of its outline, counted from its top-left corner, in the text colour.
+        const QRect frame = focusFrameRect();
+        QList<QPoint> dots;
+        const auto dot = [&](int x, int y) {
+            if ((x - frame.left() + y - frame.top()) % 2 == 0) {
+                dots << QPoint(x, y);
+            }
+        };
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            dot(x, frame.top());
+            dot(x, frame.bottom());
+        }
+        for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+            dot(frame.left(), y);
+            dot(frame.right(), y);
+        }
+        painter.setPen(QPen(textColour, 1));
+        painter.drawPoints(dots.constData(), int(dots.size()));
     }
 }

@@ -78,6 +78,10 @@ public:
     // Where the glyph and the caption are drawn, for the layout's own checks.
     QRect glyphRect() const;
     QRect captionRect() const;
+    // The focus frame's outline, drawn only while the button has the focus: a dotted 1-pixel rectangle
+    // in the text colour, this many pixels inside the button's edges, so inside its bevel.
+    static constexpr int FocusFrameInset = 4;
+    QRect focusFrameRect() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

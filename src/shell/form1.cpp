@@ -136,15 +136,18 @@ const DragCursors &TForm1::dragCursors() const
     return m_drag->cursors();
 }
 
-void TForm1::showOnScreen(const QRect &screenGeometry, bool maximize)
+void TForm1::showOnScreen(const QRect &screenGeometry, bool fullScreen)
 {
-    // With no window manager the maximized state is only a hint: the geometry does the filling.
+    // The geometry does the filling where no window manager runs; under one, the full-screen state puts
+    // the window over the whole screen, above every panel (a maximized window gets the work area only).
     setGeometry(screenGeometry);
-    if (maximize) {
-        setWindowState(Qt::WindowMaximized);
+    if (fullScreen) {
+        setWindowState(Qt::WindowFullScreen);
     }
     show();
     Button1->setFocus();
+    // Where no window manager runs, nobody else gives the window the keyboard.
+    activateWindow();
 }
 
 DealGeometry TForm1::dealGeometry() const

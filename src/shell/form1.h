@@ -45,8 +45,9 @@ public:
     ~TForm1() override;
 
     void setReponse(TReponse *reponse) { m_reponse = reponse; }
-    // Fills the screen: its geometry, and the maximized state where a window manager honours it.
-    void showOnScreen(const QRect &screenGeometry, bool maximize = true);
+    // Fills the screen: its geometry, and the full-screen state where a window manager honours it (over
+    // every panel); then takes the keyboard focus, Button1 focused.
+    void showOnScreen(const QRect &screenGeometry, bool fullScreen = true);
 
     // Handlers, named as the window designer named them.
     void FormCreate();

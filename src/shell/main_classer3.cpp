@@ -2,7 +2,7 @@
 #include "game/edition.h"
 #include "shell/entry.h"
 
-int main(int argc, char **argv)
+int main(int, char **argv)
 {
-    return runProgram(argc, argv, Edition::threeObjects());
+    return runProgram(argv[0], Edition::threeObjects());
 }

@@ -6,7 +6,17 @@
       starts each program on a screen of that size and checks the pixels on both sides of every edge of its
       board (OBJECTS is 4 or 3, the edition the program is);
   play.py game ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
-      plays one wrong and one right row, help and FIN with real pointer events, then checks the profile file.
+      plays one wrong and one right row, help and FIN with real pointer events, then checks the profile file;
+  play.py desktop ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
+      the same server with a desktop on it (openbox and a tint2 taskbar): the board covers the whole screen,
+      taskbar included, and a check and FIN work;
+  play.py wayland ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
+      the program as a client of weston nested in the X server: the board covers the screen, the face shows
+      centred with its frame and modal, a drag, a check by keys, a second one after the face closed, FIN;
+  play.py keyboard ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
+      no window manager, keys only: Tab, Return (a check), Return again once the face has closed, Tab to FIN
+      and Return; the focus frame seen on each focused button. The program is started with Qt's options
+      (-reverse, -qwindowtitle), which it must ignore.
 
 Each runs in a fresh working folder holding `images` (one solid blue picture) and `personnalisation/profil/`.
 On failure the screenshots of every step, the program's output and the working folder's profile files are
@@ -267,11 +277,16 @@ class VerdictClock:
         self.session, self.board = session, board
         self.tick = None  # at or after a tick: the timer starts just before the window shows
 
-    def check(self, button, face, step, click_while_shown=None):
+    def check(self, button, face, step, click_while_shown=None, press=None):
+        """Clicks the button (or calls press() instead, which types the keys that press it), then sees the
+        face and its closing."""
         since = (time.monotonic() - self.tick) % self.INTERVAL
         if not self.EARLIEST <= since <= self.LATEST:
             time.sleep((self.EARLIEST + 0.2 - since) % self.INTERVAL)
-        self.session.click(*button.centre())
+        if press:
+            press()
+        else:
+            self.session.click(*button.centre())
         seen = self.session.wait_for(f"{step}-verdict", lambda shot: verdict_face(shot, self.board), 3,
                                      f"the verdict window after {step}")
         if seen != face:
@@ -299,7 +314,109 @@ def expect_profile(workdir, texts):
         raise TestFailure(f"the profile file differs (times masked):\n  got      {masked!r}\n  expected {expected!r}")
 
 
-TESTS = {"layout": test_layout, "game": test_game}
+TASKBAR = (0xFF, 0x00, 0xFF)  # magenta: no colour of the board
+
+
+def test_desktop(session, board, workdir, program):
+    session.start_desktop(TASKBAR)
+    ticks = VerdictClock(session, board)
+    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    # The banner from the top row, the bottom bar to the last one at the fitted heights: wait_for_board sees
+    # every edge of the rows, the screen's first and last rows included.
+    wait_for_board(session, board, "dealt")
+    left = session.shot("covered").colours(0, 0, board.width, board.height).get(TASKBAR, 0)
+    if left:
+        raise TestFailure(f"{left} pixels of the taskbar's colour are still on the screen over the board")
+    ticks.check(board.check_button, "neutral", "check", click_while_shown=board.help_button)
+    ticks.check(board.leave_button, "neutral", "leave")
+    expect_exit(session)
+    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification finale automatique",
+                             "Vérification : ", "    vide", "Fin"])
+
+
+TEXT = (0, 0, 0)  # the buttons' and panels' text colour
+
+
+def focus_frame(shot, button):
+    """Whether the button shows the focus frame: a dotted 1-pixel rectangle in the text colour, 4 pixels
+    inside its edges, every other pixel from its top-left corner."""
+    left, top, right, bottom = button.x + 4, button.y + 4, button.right - 4, button.bottom - 4
+    outline = [(x, top) for x in range(left, right + 1)] + [(x, bottom) for x in range(left, right + 1)]
+    outline += [(left, y) for y in range(top + 1, bottom)] + [(right, y) for y in range(top + 1, bottom)]
+    return all((shot.at(x, y) == TEXT) == ((x - left + y - top) % 2 == 0) for x, y in outline)
+
+
+def test_keyboard(session, board, workdir, program):
+    ticks = VerdictClock(session, board)
+    # Qt's own options must change nothing: the title stays the edition's (start_visible looks for it) and
+    # the banner's caption stays at its left.
+    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER,
+                                       arguments=["-reverse", "-qwindowtitle", "XYZ"])
+    wait_for_board(session, board, "dealt")
+    caption = session.shot("caption").region(TEXT, 0, 0, board.width, board.banner.h)
+    if caption is None or caption[0] > board.h(30) or caption[2] > board.width * 2 // 3:
+        raise TestFailure(f"the banner's caption is not at its left (its text spans {caption}): "
+                          "the program took Qt's -reverse from its command line")
+    buttons = {"check": board.check_button, "help": board.help_button, "leave": board.leave_button}
+
+    def expect_focus(name, step):
+        def seen(shot):
+            framed = [other for other, button in buttons.items() if focus_frame(shot, button)]
+            return framed == ([name] if name else [])
+        session.wait_for(step, seen, 5, f"the focus frame on {name or 'no button'} alone")
+
+    # Button1, focused at start, is hidden under the bottom bar: no frame shows.
+    expect_focus(None, "start")
+    session.key("Tab")
+    expect_focus("check", "tab")
+    ticks.check(None, "neutral", "return", press=lambda: session.key("Return"))
+    expect_focus("check", "after-first-check")
+    ticks.check(None, "neutral", "return-again", press=lambda: session.key("Return"))
+    session.key("Tab")
+    expect_focus("leave", "tab-to-leave")
+    ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
+    expect_exit(session)
+    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification : ", "    vide",
+                             "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
+
+
+def test_wayland(session, board, workdir, program):
+    session.start_wayland()
+    # Weston draws the pointer into the screen: kept in the banner, away from every point looked at.
+    session.xdotool("mousemove", board.width * 3 // 4, board.banner.h // 4)
+    ticks = VerdictClock(session, board)
+    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    # Every edge of the rows, the screen's first and last rows included: no panel above, nothing cut below.
+    ranks = wait_for_board(session, board, "dealt")
+    session.key("Tab")
+    # The face at the centred place with its frame (verdict_face looks there), modal: a click on AIDE meanwhile
+    # does nothing.
+    ticks.check(None, "neutral", "return", click_while_shown=board.help_button,
+                press=lambda: session.key("Return"))
+    place = {rank: ("source", i) for i, rank in enumerate(ranks)}
+    top = {rank: board.deal[rank - 1][2] for rank in ranks}
+    start = board.copy_rect(board.source_boxes[ranks.index(1)], "source", 1, top[1])
+    session.drag(start.centre(), board.target_boxes[0].centre())
+    place[1] = ("target", 0)
+    expect_board(session, board, place, top, "dragged")
+    # The keyboard is the main window's again after the face, on the check button.
+    ticks.check(None, "neutral", "return-again", press=lambda: session.key("Return"))
+    session.key("Tab")
+    ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
+    expect_exit(session)
+    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification : ", "    correct incomplet",
+                             "Vérification finale automatique", "Vérification : ", "    correct incomplet",
+                             "Fin"])
+
+
+def expect_exit(session):
+    status = session.wait_exit(10)
+    if status != 0:
+        raise TestFailure(f"the program ended with status {status} after FIN: {session.program_log()}")
+
+
+TESTS = {"layout": test_layout, "game": test_game, "desktop": test_desktop, "keyboard": test_keyboard,
+         "wayland": test_wayland}
 
 
 def run_case(test, program, objects, size, artifacts):
@@ -329,9 +446,15 @@ def main(argv):
         print(__doc__)
         return 2
     test, artifacts, cases = argv[1], argv[2], argv[3:]
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
+    tools = {"Xvfb": "xvfb", "xdotool": "xdotool", "import": "imagemagick"}
+    if test == "desktop":
+        tools.update(openbox="openbox", tint2="tint2", xprop="x11-utils")
+    if test == "wayland":
+        tools.update(weston="weston")
+    missing = [tool for tool in tools if shutil.which(tool) is None]
     if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian packages xvfb, xdotool, imagemagick)")
+        print(f"skipped: {', '.join(missing)} not installed (Debian packages "
+              f"{', '.join(tools[tool] for tool in missing)})")
         return 77
     shutil.rmtree(artifacts, ignore_errors=True)
     passed = True

@@ -2,7 +2,9 @@
 """A private X server with one program on it, seen and driven as a person would.
 
 Standard library only: the server is Xvfb, screenshots come from ImageMagick's `import` as PPM,
-the pointer is moved and pressed with xdotool. Everything started here is ended by close(), and
+the pointer is moved and pressed and the keys typed with xdotool. A session may also run a desktop on the
+server: Debian's openbox window manager and a tint2 taskbar along the bottom, in a colour of its own; or a
+Wayland compositor, weston, nested in it (its x11 backend), the program then started as a Wayland client. Everything started here is ended by close(), and
 also dies with this process if it is killed (a parent-death signal), so no server is left behind.
 """
 
@@ -128,6 +130,8 @@ class XSession:
         self.artifacts = artifacts
         self.shots = []  # (name, Shot), kept to be saved when the test fails
         self.program = None
+        self.desktop = []  # the window manager and the taskbar, or the Wayland compositor, when started
+        self.wayland = False
         self.runtime = tempfile.mkdtemp(prefix="classer-xdg-")
         os.chmod(self.runtime, 0o700)
         read_end, write_end = os.pipe()
@@ -153,13 +157,76 @@ class XSession:
                      "QT_FONT_DPI"):
             self.env.pop(name, None)
 
+    # -- a desktop -----------------------------------------------------------------------------
+
+    TASKBAR_HEIGHT = 40
+
+    def start_desktop(self, colour):
+        """Starts openbox and a tint2 taskbar of `colour` along the bottom of the screen, and waits until the
+        taskbar is seen there and the window manager has taken its height off the work area."""
+        config = os.path.join(self.runtime, "config")
+        os.makedirs(os.path.join(config, "tint2"))
+        with open(os.path.join(config, "tint2", "tint2rc"), "w") as f:
+            f.write("rounded = 0\nborder_width = 0\nbackground_color = %s 100\nborder_color = %s 100\n"
+                    "panel_items = T\npanel_size = 100%% %d\npanel_position = bottom center horizontal\n"
+                    "panel_background_id = 1\npanel_layer = top\nstrut_policy = follow_size\n"
+                    "task_background_id = 0\ntask_active_background_id = 0\n"
+                    % (hexcolour(colour), hexcolour(colour), self.TASKBAR_HEIGHT))
+        env = dict(self.env, XDG_CONFIG_HOME=config, HOME=self.runtime)
+        for command in (["openbox", "--sm-disable"], ["tint2", "-c", os.path.join(config, "tint2", "tint2rc")]):
+            with open(os.path.join(self.runtime, command[0] + ".log"), "wb") as log:
+                self.desktop.append(subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                                     stderr=log, preexec_fn=_die_with_parent))
+        w, h = self.width, self.height
+        self.wait_for("taskbar", lambda shot: all(shot.at(x, h - 3) == colour for x in (w - 3, w // 2)), 20,
+                      "the taskbar along the bottom of the screen")
+        expected = [0, 0, w, h - self.TASKBAR_HEIGHT]
+        deadline = time.monotonic() + 10
+        while self.work_area() != expected:
+            if time.monotonic() > deadline:
+                raise TestFailure(f"the work area is {self.work_area()}, expected {expected} with the taskbar")
+            time.sleep(0.1)
+
+    def work_area(self):
+        """The window manager's work area of the first desktop, [x, y, width, height], or None."""
+        found = subprocess.run(["xprop", "-root", "-notype", "_NET_WORKAREA"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout.decode()
+        numbers = [int(n) for n in found.partition("=")[2].replace(",", " ").split()]
+        return numbers[:4] if len(numbers) >= 4 else None
+
+    def start_wayland(self):
+        """Starts weston in a window covering the X screen, with its desktop shell, and makes the program a
+        client of it. The X server still takes the pointer and the keys, which weston passes on, and still
+        shows the screen."""
+        name = "classer-wayland"
+        with open(os.path.join(self.runtime, "weston.log"), "wb") as log:
+            self.desktop.append(subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={self.width}",
+                 f"--height={self.height}", f"--socket={name}", "--idle-time=0"],
+                env=dict(self.env, HOME=self.runtime), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                preexec_fn=_die_with_parent))
+        deadline = time.monotonic() + 20
+        while not os.path.exists(os.path.join(self.runtime, name)):
+            if self.desktop[-1].poll() is not None or time.monotonic() > deadline:
+                raise TestFailure("weston did not start within 20 s" + self.log_tail("weston.log"))
+            time.sleep(0.1)
+        self.env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=name)
+        self.wayland = True
+
+    def log_tail(self, name):
+        try:
+            with open(os.path.join(self.runtime, name), "rb") as f:
+                return ": " + f.read().decode(errors="replace")[-1500:]
+        except OSError:
+            return ""
+
     # -- the program ---------------------------------------------------------------------------
 
-    def start_visible(self, program, workdir, title, painted):
+    def start_visible(self, program, workdir, title, painted, arguments=()):
         """Starts the program and waits until its window is on the screen: painted(shot) holds and a visible
         window bears the title. Returns the time it was first seen painted."""
         with open(os.path.join(self.runtime, "program.log"), "wb") as log:
-            self.program = subprocess.Popen([program], cwd=workdir, env=self.env, stdin=subprocess.DEVNULL,
+            self.program = subprocess.Popen([program, *arguments], cwd=workdir, env=self.env, stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=log, preexec_fn=_die_with_parent)
 
         def painted_by_program(shot):
@@ -169,6 +236,8 @@ class XSession:
 
         self.wait_for("start", painted_by_program, 20, "the program's window")
         seen = time.monotonic()
+        if self.wayland:
+            return seen  # its window is no X window: nothing to look up by title
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], env=self.env,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
         if not found.stdout.split():
@@ -256,10 +325,14 @@ class XSession:
             self.xdotool("mousemove", "--sync", x, y)
         self.xdotool("mouseup", 1)
 
+    def key(self, *keys):
+        """Types the keys on the keyboard: they go to the window that has the focus, if any."""
+        self.xdotool("key", "--delay", 50, *keys)
+
     # -- ending --------------------------------------------------------------------------------
 
     def close(self):
-        for process in (self.program, self.server):
+        for process in (self.program, *reversed(self.desktop), self.server):
             if process is not None and process.poll() is None:
                 process.terminate()
                 try:

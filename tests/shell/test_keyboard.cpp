@@ -2,7 +2,28 @@
 #include "registry.h"
 #include "shown_board.h"
 
+#include "game/reponse.h"
+
 #include <QtTest>
+
+namespace {
+// Whether the image shows a dotted 1-pixel frame in `colour` along `frame`'s outline: every other pixel
+// from its top-left corner in that colour, the ones between in another.
+bool dottedFrame(const QImage &image, QRect frame, QColor colour)
+{
+    QList<QPoint> outline;
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        outline << QPoint(x, frame.top()) << QPoint(x, frame.bottom());
+    }
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        outline << QPoint(frame.left(), y) << QPoint(frame.right(), y);
+    }
+    return std::ranges::all_of(outline, [&](QPoint p) {
+        const bool dot = (p.x() - frame.left() + p.y() - frame.top()) % 2 == 0;
+        return (image.pixelColor(p) == colour) == dot;
+    });
+}
+} // namespace
 
 // The main window's keyboard, key by key, as the system delivers keys to the window.
 class KeyboardTest : public QObject
@@ -93,6 +114,58 @@ private slots:
         }
         QVERIFY(board.form->isVisible());
         QCOMPARE(board.errors.messages, QStringList());
+    }
+
+    // The window is full screen where a window manager grants it, frameless and on top.
+    void fullScreenAndOnTop()
+    {
+        ShownBoard board;
+        board.form->showOnScreen(QRect(0, 0, 650, 500));
+        QVERIFY(board.form->windowState() & Qt::WindowFullScreen);
+        QVERIFY(!(board.form->windowState() & Qt::WindowMaximized));
+        QVERIFY(board.form->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(board.form->windowFlags() & Qt::WindowStaysOnTopHint);
+        // It takes the keyboard itself, Button1 focused.
+        QTRY_COMPARE(QApplication::activeWindow(), board.form.get());
+        QCOMPARE(QApplication::focusWidget(), board.form->Button1);
+    }
+
+    // After each face the keyboard is the main window's again, on the control that had it: a second
+    // check by keys alone.
+    void focusComesBackAfterEachFace()
+    {
+        ShownBoard board;
+        TReponse reponse(50);
+        board.form->setReponse(&reponse);
+        QVERIFY(board.makeActive());
+        QCOMPARE(QApplication::focusWidget(), board.form->Button1);
+        QTest::keyClick(board.window(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board.form->BitBtn1);
+        for (int check = 1; check <= 2; ++check) {
+            QTest::keyClick(board.window(), Qt::Key_Return); // returns once the face has closed
+            QVERIFY(!reponse.isVisible());
+            QTRY_COMPARE(QApplication::activeWindow(), board.form.get());
+            QCOMPARE(QApplication::focusWidget(), board.form->BitBtn1);
+        }
+        QCOMPARE(board.form->journal().lines().filter(QStringLiteral(" - Vérification : ")).size(), 2);
+    }
+
+    // The focused button shows a dotted frame in the text colour inside its bevel; the others none.
+    void focusFrameOnTheFocusedButtonOnly()
+    {
+        ShownBoard board;
+        QVERIFY(board.makeActive());
+        BitmapButton *buttons[] = { board.form->BitBtn1, board.form->Aide, board.form->Quitter };
+        for (BitmapButton *focused : buttons) {
+            focused->setFocus(Qt::TabFocusReason);
+            for (BitmapButton *button : buttons) {
+                const QImage image = button->grab().toImage();
+                const QColor text = button->palette().color(QPalette::ButtonText);
+                QCOMPARE(button->focusFrameRect(), button->rect().adjusted(4, 4, -4, -4));
+                QVERIFY2(dottedFrame(image, button->focusFrameRect(), text) == (button == focused),
+                    qPrintable(button->objectName() + QStringLiteral(" with the focus on ") + focused->objectName()));
+            }
+        }
     }
 };
 
