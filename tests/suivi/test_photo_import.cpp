@@ -195,9 +195,9 @@ private slots:
         // The game deals both.
         PictureSupply supply(work.pictures);
         supply.OpenListing();
-        QVERIFY(!supply.LoadCurrent().isNull());
+        QVERIFY(!supply.LoadCurrent().image.isNull());
         supply.Advance();
-        QVERIFY(!supply.LoadCurrent().isNull());
+        QVERIFY(!supply.LoadCurrent().image.isNull());
         QCOMPARE(entries(work.pictures), QStringList({ stem + " (2).bmp", stem + ".bmp" }));
     }
 
