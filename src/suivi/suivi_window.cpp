@@ -4,7 +4,9 @@
 #include "platform/file_system.h"
 #include "suivi/learners/learners_page.h"
 #include "suivi/progress_chart.h"
+#include "suivi/reading/archive_reader.h"
 #include "suivi/reading/csv_export.h"
+#include "suivi/reading_progress.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
 
@@ -66,8 +68,7 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
         const int column = left.column();
-        const bool figures
-            = column != SessionModel::Number && column != SessionModel::Date && column != SessionModel::Note;
+        const bool figures = column >= SessionModel::Start && column != SessionModel::Note;
         if (figures) {
             const bool leftRead = left.data(SessionModel::ReadableRole).toBool();
             const bool rightRead = right.data(SessionModel::ReadableRole).toBool();
@@ -265,7 +266,9 @@ void SuiviWindow::openFolder(const QString &folder)
         }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        sessions = JournalReader::readFolder(path, m_options.maxBytes, m_options.folderBytes);
+        ReadingProgress progress(statusBar());
+        sessions = JournalReader::readPlaces(JournalReader::withArchives(path), m_options.maxBytes,
+            m_options.readingBytes, [&](int done, int total) { progress.step(done, total); });
     }
     showSessions(path, std::move(sessions));
 }
@@ -286,12 +289,19 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
     m_model->setSessions(std::move(sessions));
     m_chart->setSessions(m_model->sessions());
     refreshTotals();
-    fitColumns();
 
     int unreadable = 0;
+    int archived = 0;
+    bool withEdition = false;
     for (const JournalSession &session : m_model->sessions()) {
         unreadable += session.readable ? 0 : 1;
+        archived += session.archive.isEmpty() ? 0 : 1;
+        withEdition = withEdition || !session.edition.isEmpty();
     }
+    showColumnIfFilled(SessionModel::Learner, false);
+    showColumnIfFilled(SessionModel::Edition, withEdition);
+    showColumnIfFilled(SessionModel::Archive, archived > 0);
+    fitColumns();
     QString status;
     if (!exists) {
         status = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
@@ -303,6 +313,10 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
         const int readable = int(m_model->sessions().size()) - unreadable;
         status = readable == 1 ? QStringLiteral("1 séance lue")
                                : QStringLiteral("%1 séances lues").arg(readable);
+        if (archived > 0) {
+            status += archived == 1 ? QStringLiteral(" (1 fichier dans les archives)")
+                                    : QStringLiteral(" (%1 fichiers dans les archives)").arg(archived);
+        }
         if (unreadable > 0) {
             status += unreadable == 1
                 ? QStringLiteral(", 1 fichier illisible (voir sa remarque)")
@@ -459,6 +473,12 @@ void SuiviWindow::spanNotes()
             m_table->setSpan(row, SessionModel::Start, 1, SessionModel::ColumnCount - SessionModel::Start);
         }
     }
+}
+
+void SuiviWindow::showColumnIfFilled(int column, bool filled)
+{
+    m_table->setColumnHidden(column, !filled);
+    m_totals->setColumnHidden(column, !filled);
 }
 
 void SuiviWindow::reportError(const QString &message)

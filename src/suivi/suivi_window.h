@@ -28,7 +28,7 @@ struct SuiviOptions
     std::function<QString(QWidget *parent, const QString &suggested)> chooseSaveFile;
     std::function<void(QWidget *parent, const QString &message)> showError;
     qint64 maxBytes = JournalReader::defaultMaxBytes;
-    qint64 folderBytes = JournalReader::defaultFolderBytes;
+    qint64 readingBytes = JournalReader::defaultReadingBytes;
 };
 
 // The adult's follow-up window: the sessions of one profile folder as a table with totals, a chart of
@@ -47,7 +47,8 @@ public:
     // time if that still is, else the first one all the same (the window then says it is missing).
     static QString startFolder(const QSettings *settings, const QString &workingDirectory);
 
-    // Reads every profile file of folder and shows them; remembers the folder if it exists.
+    // Reads every profile file of folder and of its archives and shows them; remembers the folder if it
+    // exists.
     void openFolder(const QString &folder);
     // Shows the sessions of folder as readFolder() gives them: what openFolder does once they are read.
     void showSessions(const QString &folder, QList<JournalSession> sessions);
@@ -75,6 +76,8 @@ private:
     void refreshTotals();
     // Lays the note of each file that is not a journal over its empty figures.
     void spanNotes();
+    // A column that some sessions fill is shown; one that none fills is not, to spare the table's width.
+    void showColumnIfFilled(int column, bool filled);
     void fitColumns();
     void syncTotalsWidths();
     void reportError(const QString &message);

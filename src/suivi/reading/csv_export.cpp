@@ -72,7 +72,7 @@ QByteArray exportCsv(const QList<JournalSession> &sessions)
     QStringList lines;
     lines << QStringLiteral("Fichier;Date;Heure de début;Heure de fin;Durée;Parties réussies;"
                             "Vérifications correctes;Partiellement correctes ou vides;Incorrectes;"
-                            "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque");
+                            "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque;Archive");
     for (const JournalSession &session : sessions) {
         const SessionSummary &s = session.summary;
         const QDate date = session.readable ? session.startDate() : session.modified.date();
@@ -89,7 +89,7 @@ QByteArray exportCsv(const QList<JournalSession> &sessions)
                 fields << QString();
             }
         }
-        fields << session.note;
+        fields << session.note << session.archive;
         for (QString &field : fields) {
             field = csvField(field);
         }
