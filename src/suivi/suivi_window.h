@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suivi/learner_sessions.h"
 #include "suivi/reading/folder_reader.h"
 
 #include <QMainWindow>
 #include <functional>
 
+class LearnerChoice;
 class ProgressChart;
 class QLabel;
 class QSettings;
@@ -20,6 +22,9 @@ struct SuiviOptions
 {
     // The folder opened at start; empty: as startFolder() finds it.
     QString folder;
+    // The folder of this machine's learners (~/Classer), whose sessions the window offers to show; empty:
+    // none.
+    QString classerFolder;
     // Where the last folder opened is remembered; null: nowhere.
     QSettings *settings = nullptr;
     // Asks for a folder, starting at the one given; an empty answer cancels.
@@ -48,8 +53,10 @@ public:
     static QString startFolder(const QSettings *settings, const QString &workingDirectory);
 
     // Reads every profile file of folder and of its archives and shows them; remembers the folder if it
-    // exists.
+    // exists. A learner's profile folder is read as that learner's.
     void openFolder(const QString &folder);
+    // Reads the sessions of a learner, or of all of them, or of a folder, and shows them.
+    void openSource(const SessionSource &source);
     // Shows the sessions of folder as readFolder() gives them: what openFolder does once they are read.
     void showSessions(const QString &folder, QList<JournalSession> sessions);
     void reload();
@@ -62,6 +69,7 @@ public:
     // The sessions in the order the table shows them.
     QList<JournalSession> sessionsInViewOrder() const;
 
+    LearnerChoice *learnerChoice() const { return m_learnerChoice; }
     QTableView *table() const { return m_table; }
     QTableView *totals() const { return m_totals; }
     SessionModel *model() const { return m_model; }
@@ -83,7 +91,9 @@ private:
     void reportError(const QString &message);
 
     SuiviOptions m_options;
+    SessionSource m_source;
     QString m_folder;
+    LearnerChoice *m_learnerChoice;
     QLabel *m_folderLabel;
     SessionModel *m_model;
     QSortFilterProxyModel *m_proxy;

@@ -102,14 +102,14 @@ private slots:
         const QStringList lines = csvLines(file.readAll());
         QCOMPARE(lines.size(), 8);
         QVERIFY(lines.at(0).startsWith(QStringLiteral("Fichier;Date;Heure de début;")));
-        QVERIFY(lines.at(0).endsWith(QStringLiteral(";Terminée par FIN;Remarque;Archive")));
+        QVERIFY(lines.at(0).endsWith(QStringLiteral(";Terminée par FIN;Remarque;Archive;Élève;Édition")));
         QCOMPARE(lines.at(1),
             QStringLiteral("kolVUS-profil-1.txt;04/03/"
-                           "2024;09:59:00;10:00:00;0:01:00;1;1;1;0;0;0;oui;;2024-03-11 08-30"));
+                           "2024;09:59:00;10:00:00;0:01:00;1;1;1;0;0;0;oui;;2024-03-11 08-30;;"));
         QVERIFY(lines.at(4).startsWith(QStringLiteral("kolVUS-profil-3.txt;13/03/2024;")));
-        QVERIFY(lines.at(4).endsWith(QStringLiteral(";oui;;2024-03-11 08-30")));
+        QVERIFY(lines.at(4).endsWith(QStringLiteral(";oui;;2024-03-11 08-30;;")));
         QVERIFY(lines.at(7).startsWith(QStringLiteral("kolVUS-profil-2.txt;21/03/2024;")));
-        QVERIFY(lines.at(7).endsWith(QStringLiteral(";oui;;")));
+        QVERIFY(lines.at(7).endsWith(QStringLiteral(";oui;;;;")));
 
         window.reload();
         QCOMPARE(window.proxy()->rowCount(), 7);
