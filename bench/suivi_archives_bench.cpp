@@ -11,6 +11,7 @@
 
 #include "journal/profile_store.h"
 #include "suivi/reading/archive_reader.h"
+#include "suivi/reading/journal_parser.h"
 #include "suivi/reading_progress.h"
 #include "suivi/suivi_window.h"
 
@@ -91,7 +92,14 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::vector<double> ours, baseline, opening;
+    // Where the reading's time goes: listing every file with its date and size (a budget of nothing reads
+    // none), and parsing bytes already in memory.
+    QList<QByteArray> contents;
+    for (const QString &path : paths) {
+        QFile file(path);
+        contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    std::vector<double> ours, baseline, opening, listing, parsing;
     int wrong = 0;
     for (int run = -1; run < rounds; ++run) { // one run to warm up
         const auto readByWindow = [&] {
@@ -115,7 +123,18 @@ int main(int argc, char **argv)
             window.openFolder(profiles);
             bench::settle();
         });
+        const double listMs = bench::timeMs([&] {
+            JournalReader::readPlaces(
+                JournalReader::withArchives(profiles), JournalReader::defaultMaxBytes, 0);
+        });
+        const double parseMs = bench::timeMs([&] {
+            for (const QByteArray &content : std::as_const(contents)) {
+                wrong += JournalReader::parse(content).readable ? 0 : 1;
+            }
+        });
         if (run >= 0) {
+            listing.push_back(listMs);
+            parsing.push_back(parseMs);
             ours.push_back(oursMs);
             baseline.push_back(baselineMs);
             opening.push_back(openMs);
@@ -137,6 +156,10 @@ int main(int argc, char **argv)
     bench::reportRatio(
         QStringLiteral("suivi, archives: the window reading them, vs their bytes read with QFile"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
+    bench::reportInfo(QStringLiteral("suivi, archives: of the reading, listing the files with their dates"),
+        QString::number(bench::median(listing), 'f', 1) + QStringLiteral(" ms"));
+    bench::reportInfo(QStringLiteral("suivi, archives: of the reading, parsing the bytes already read"),
+        QString::number(bench::median(parsing), 'f', 1) + QStringLiteral(" ms"));
     bench::reportInfo(QStringLiteral("suivi, archives: opening the folder in the window, to the first paint"),
         QString::number(bench::median(opening), 'f', 0) + QStringLiteral(" ms"));
     return bench::allMet() ? 0 : 1;
