@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -101,7 +102,9 @@ private slots:
         // Started from the menu, in the folder of the learners: all of them.
         const QString working = QDir::currentPath();
         QDir::setCurrent(machine.root());
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
         SuiviWindow window(options);
+        back.dismiss();
         QDir::setCurrent(working);
         window.show();
 
