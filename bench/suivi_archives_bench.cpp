@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         QFile file(path);
         contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
-    std::vector<double> ours, baseline, opening, listing, parsing;
+    std::vector<double> ours, baseline, opening, listing, parsing, keeping;
     int wrong = 0;
     for (int run = -1; run < rounds; ++run) { // one run to warm up
         const auto readByWindow = [&] {
@@ -132,7 +132,16 @@ int main(int argc, char **argv)
                 wrong += JournalReader::parse(content).readable ? 0 : 1;
             }
         });
+        const double keepMs = bench::timeMs([&] {
+            QList<QByteArray> kept;
+            for (const QString &path : std::as_const(paths)) {
+                QFile file(path);
+                kept << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            wrong += kept.size() == fileCount ? 0 : 1;
+        });
         if (run >= 0) {
+            keeping.push_back(keepMs);
             listing.push_back(listMs);
             parsing.push_back(parseMs);
             ours.push_back(oursMs);
@@ -158,6 +167,9 @@ int main(int argc, char **argv)
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
     bench::reportInfo(QStringLiteral("suivi, archives: of the reading, listing the files with their dates"),
         QString::number(bench::median(listing), 'f', 1) + QStringLiteral(" ms"));
+    bench::reportInfo(
+        QStringLiteral("suivi, archives: their bytes read with QFile and all kept, as sessions keep them"),
+        QString::number(bench::median(keeping), 'f', 1) + QStringLiteral(" ms"));
     bench::reportInfo(QStringLiteral("suivi, archives: of the reading, parsing the bytes already read"),
         QString::number(bench::median(parsing), 'f', 1) + QStringLiteral(" ms"));
     bench::reportInfo(QStringLiteral("suivi, archives: opening the folder in the window, to the first paint"),
