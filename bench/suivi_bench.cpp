@@ -25,44 +25,6 @@ namespace {
 constexpr int fileCount = 100;
 constexpr int linesPerFile = 300;
 
-// A session as the game writes it: games of one to three checks, some help, one line every few seconds.
-QStringList session(int seed)
-{
-    QStringList lines;
-    int clock = 8 * 3600 + seed * 97 % (8 * 3600);
-    const auto event = [&](QStringView text) {
-        clock += 3 + (seed + lines.size()) % 11;
-        lines << QStringLiteral("%1:%2:%3 - ")
-                     .arg(clock / 3600, 2, 10, QLatin1Char('0'))
-                     .arg(clock / 60 % 60, 2, 10, QLatin1Char('0'))
-                     .arg(clock % 60, 2, 10, QLatin1Char('0'))
-                + text.toString();
-    };
-    event(JournalEvent::Start);
-    for (int game = 0; lines.size() < linesPerFile - 8; ++game) {
-        if (game > 0) {
-            event(JournalEvent::NewGame);
-        }
-        for (int help = 0; help < (game + seed) % 3; ++help) {
-            event(JournalEvent::Help);
-        }
-        for (int miss = 0; miss < (game * 7 + seed) % 3; ++miss) {
-            event(JournalEvent::Check);
-            lines << ((game + miss) % 2 ? VerdictLine::Incorrect : VerdictLine::CorrectIncomplete).toString();
-        }
-        event(JournalEvent::Check);
-        lines << VerdictLine::Correct.toString();
-    }
-    while (lines.size() < linesPerFile - 4) {
-        event(JournalEvent::Help);
-    }
-    event(JournalEvent::FinalCheck);
-    event(JournalEvent::Check);
-    lines << VerdictLine::Empty.toString();
-    event(JournalEvent::End);
-    return lines;
-}
-
 // Counts the paint events any widget gets, to be sure that a figure reaches the paint.
 class PaintCounter : public QObject
 {
@@ -106,7 +68,8 @@ int main(int argc, char **argv)
         QDir().mkpath(folders[which]);
         for (int n = 1; n <= fileCount; ++n) {
             const QString path = QDir(folders[which]).filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
-            const QByteArray content = ProfileStore::encodeJournal(session(n + which * fileCount));
+            const QByteArray content
+                = ProfileStore::encodeJournal(bench::journalLines(n + which * fileCount, linesPerFile));
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush()
                 || !file.setFileTime(now.addDays(-2 * n - which), QFileDevice::FileModificationTime)) {

@@ -123,6 +123,43 @@ qint64 journalFootprint(const Journal &journal, const JournalMark &mark)
     return bytes;
 }
 
+QStringList journalLines(int seed, int lineCount)
+{
+    QStringList lines;
+    int clock = 8 * 3600 + seed * 97 % (8 * 3600);
+    const auto event = [&](QStringView text) {
+        clock += 3 + (seed + lines.size()) % 11;
+        lines << QStringLiteral("%1:%2:%3 - ")
+                     .arg(clock / 3600, 2, 10, QLatin1Char('0'))
+                     .arg(clock / 60 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(clock % 60, 2, 10, QLatin1Char('0'))
+                + text.toString();
+    };
+    event(JournalEvent::Start);
+    for (int game = 0; lines.size() < lineCount - 8; ++game) {
+        if (game > 0) {
+            event(JournalEvent::NewGame);
+        }
+        for (int help = 0; help < (game + seed) % 3; ++help) {
+            event(JournalEvent::Help);
+        }
+        for (int miss = 0; miss < (game * 7 + seed) % 3; ++miss) {
+            event(JournalEvent::Check);
+            lines << ((game + miss) % 2 ? VerdictLine::Incorrect : VerdictLine::CorrectIncomplete).toString();
+        }
+        event(JournalEvent::Check);
+        lines << VerdictLine::Correct.toString();
+    }
+    while (lines.size() < lineCount - 4) {
+        event(JournalEvent::Help);
+    }
+    event(JournalEvent::FinalCheck);
+    event(JournalEvent::Check);
+    lines << VerdictLine::Empty.toString();
+    event(JournalEvent::End);
+    return lines;
+}
+
 void writeBitmap(const QString &path, QSize size)
 {
     const int stride = (size.width() * 3 + 3) / 4 * 4;

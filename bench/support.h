@@ -40,6 +40,10 @@ JournalMark markJournal(const Journal &journal);
 // grew by, and the growth of its file bytes.
 qint64 journalFootprint(const Journal &journal, const JournalMark &mark);
 
+// A session as the game writes it, lineCount lines: games of one to three checks, some help, one line every
+// few seconds; seeds give different times and figures.
+QStringList journalLines(int seed, int lineCount);
+
 // Writes a 24-bit bottom-up Windows bitmap with a colourful pattern.
 void writeBitmap(const QString &path, QSize size);
 // Writes an 8-bit grey bottom-up Windows bitmap, as a scanner makes one, row by row.

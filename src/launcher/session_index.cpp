@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/session_index.h"
 
+#include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
 
 #include <QDir>
@@ -56,6 +57,32 @@ bool append(const QString &gameFolder, const QDateTime &started, const QString &
         return false;
     }
     return true;
+}
+
+QList<Entry> read(const QString &gameFolder)
+{
+    // Far more than a class's years of sessions; what an index bigger than this holds beyond is not read.
+    constexpr qint64 longestIndex = 8 * 1024 * 1024;
+    QList<Entry> entries;
+    QFile file(path(gameFolder));
+    // A pipe of that name would block its reader.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return entries;
+    }
+    const QList<QByteArray> lines = file.read(longestIndex).split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.trimmed().split('\t');
+        const QDateTime started = QDateTime::fromString(QString::fromUtf8(fields.at(0)), Qt::ISODate);
+        if (fields.size() < 2 || !started.isValid()) {
+            continue; // the header, a blank or damaged line
+        }
+        Entry entry { started, QString::fromUtf8(fields.at(1)), {} };
+        if (fields.size() > 2 && ProfileStore::profileNumber(QString::fromUtf8(fields.at(2))) > 0) {
+            entry.journal = QString::fromUtf8(fields.at(2));
+        }
+        entries << entry;
+    }
+    return entries;
 }
 
 } // namespace SessionIndex

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // A learner's folder keeps, beside the journals whose bytes the game fixes, a small index of the sessions
@@ -23,5 +24,18 @@ QString newJournal(const QString &gameFolder, const Snapshot &before);
 // Appends a session's line, writing the header first into a new index. False, with the reason, on failure.
 bool append(const QString &gameFolder, const QDateTime &started, const QString &edition,
     const QString &journal, QString *error);
+
+// One session as the index notes it.
+struct Entry
+{
+    QDateTime started;
+    QString edition; // the program's name, as written
+    QString journal; // a profile file's name, or empty
+};
+
+// The sessions of a game folder's index, in the order written; a line that does not read as one, or whose
+// journal is not named as a profile file, is passed over (its journal left empty). No index, or one that is
+// not a regular file: none.
+QList<Entry> read(const QString &gameFolder);
 
 } // namespace SessionIndex

@@ -3,6 +3,7 @@
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QScreen>
 #include <QSettings>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QSettings settings;
     SuiviOptions options;
     options.settings = &settings;
+    options.classerFolder = QDir::home().filePath(QStringLiteral("Classer"));
     SuiviWindow window(std::move(options));
 
     // Most of a large screen; all of a small one. Setting the geometry as well as asking for a maximized

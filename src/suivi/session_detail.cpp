@@ -85,6 +85,9 @@ void SessionDetail::setSession(const JournalSession *session)
         heading = QStringLiteral("<b>Fichier illisible</b>");
     }
     heading += QStringLiteral(" — %1").arg(session->fileName.toHtmlEscaped());
+    if (!session->archive.isEmpty()) {
+        heading += QStringLiteral(", archive « %1 »").arg(session->archive.toHtmlEscaped());
+    }
     if (!session->note.isEmpty()) {
         const QString colour = session->readable ? QStringLiteral("#6a5000") : QStringLiteral("#a02020");
         heading += QStringLiteral("<br><span style=\"color:%1\">%2</span>")

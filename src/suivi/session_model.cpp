@@ -21,6 +21,11 @@ struct Heading
 constexpr Heading headings[SessionModel::ColumnCount] = {
     { u"N°", u"Numéro du fichier kolVUS-profil-N.txt" },
     { u"Date", u"Jour où la séance a commencé (d'après la date du fichier)" },
+    { u"Élève", u"L'élève dans le dossier de qui la séance a été jouée" },
+    { u"Édition", u"L'édition du jeu, d'après l'index des séances de l'élève (seances.txt)" },
+    { u"Archive",
+        u"Le sous-dossier des archives où se trouve le fichier ; vide s'il est dans le dossier des "
+        u"profils" },
     { u"Début", u"Heure de la première ligne du journal" },
     { u"Fin", u"Heure de la dernière ligne du journal" },
     { u"Durée", u"Temps entre la première et la dernière ligne" },
@@ -101,7 +106,8 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
         return QBrush(QColor(0xB0, 0x50, 0x00)); // a session that stopped short deserves a look
     }
     if (role == Qt::TextAlignmentRole) {
-        const bool text = column == Note || column == Date || (column == Start && !session.readable);
+        const bool text = column == Note || column == Date || column == Learner || column == Edition
+            || column == Archive || (column == Start && !session.readable);
         return text ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     }
     if (role != Qt::DisplayRole && role != SortRole) {
@@ -119,6 +125,15 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
     }
     if (column == Note) {
         return session.note;
+    }
+    if (column == Learner) {
+        return session.learner;
+    }
+    if (column == Edition) {
+        return session.edition;
+    }
+    if (column == Archive) {
+        return session.archive;
     }
     if (!session.readable) {
         // The window spans this cell over the empty figures, so that the note reads in full.

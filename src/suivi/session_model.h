@@ -5,7 +5,8 @@
 
 #include <QAbstractTableModel>
 
-// One row per profile file; the display texts are French, the sort role holds numbers and dates so that
+// One row per profile file; the columns of learner, edition and archive may stay empty (the window hides
+// them then). The display texts are French, the sort role holds numbers and dates so that
 // the table sorts by value rather than by text.
 class SessionModel : public QAbstractTableModel
 {
@@ -15,6 +16,9 @@ public:
     enum Column {
         Number,
         Date,
+        Learner,
+        Edition,
+        Archive,
         Start,
         End,
         Duration,

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
+#include "launcher/journal_archive.h"
 #include "platform/file_system.h"
+#include "suivi/learner_choice.h"
 #include "suivi/learners/learners_page.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
+#include "suivi/reading_progress.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
 
@@ -69,8 +72,7 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
         const int column = left.column();
-        const bool figures
-            = column != SessionModel::Number && column != SessionModel::Date && column != SessionModel::Note;
+        const bool figures = column >= SessionModel::Start && column != SessionModel::Note;
         if (figures) {
             const bool leftRead = left.data(SessionModel::ReadableRole).toBool();
             const bool rightRead = right.data(SessionModel::ReadableRole).toBool();
@@ -95,6 +97,7 @@ protected:
 SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     : QMainWindow(parent)
     , m_options(std::move(options))
+    , m_learnerChoice(new LearnerChoice(this))
     , m_folderLabel(new QLabel(this))
     , m_model(new SessionModel(this))
     , m_proxy(new SessionProxy(this))
@@ -178,6 +181,7 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     auto *tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     tableLayout->setSpacing(0);
+    tableLayout->addWidget(m_learnerChoice);
     tableLayout->addWidget(tableCaption);
     tableLayout->addSpacing(4);
     tableLayout->addWidget(m_table, 1);
@@ -217,9 +221,19 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     setTabOrder(reloadButton, exportButton);
     setTabOrder(exportButton, m_table);
 
+    connect(m_learnerChoice, &LearnerChoice::sourceChosen, this, &SuiviWindow::openSource);
+    m_learnerChoice->load(m_options.classerFolder);
     const QString folder = m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
                                                       : m_options.folder;
-    openFolder(folder);
+    // Where learners share the machine, the folder of no learner gives way to all of theirs.
+    const QString shared = JournalArchive::profileFolder(m_options.classerFolder);
+    if (m_options.folder.isEmpty() && m_learnerChoice->hasLearners()
+        && QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
+            == QDir::cleanPath(QFileInfo(shared).absoluteFilePath())) {
+        openSource(m_learnerChoice->allLearners());
+    } else {
+        openFolder(folder);
+    }
     m_table->setFocus();
 }
 
@@ -274,16 +288,26 @@ QString SuiviWindow::startFolder(const QSettings *settings, const QString &worki
 void SuiviWindow::openFolder(const QString &folder)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (m_options.settings && QFileInfo(path).isDir()) {
+        m_options.settings->setValue(QLatin1String(settingsKey), path);
+    }
+    openSource(m_learnerChoice->forFolder(path));
+}
+
+void SuiviWindow::openSource(const SessionSource &source)
+{
+    m_source = source;
+    m_learnerChoice->showSource(source);
+    const QString folder = source.shownFolder();
     QList<JournalSession> sessions;
-    if (QFileInfo(path).isDir()) {
-        if (m_options.settings) {
-            m_options.settings->setValue(QLatin1String(settingsKey), path);
-        }
+    if (QFileInfo(folder).isDir()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        sessions = JournalReader::readFolder(path, m_options.maxBytes, m_options.folderBytes);
+        ReadingProgress progress(statusBar());
+        sessions = LearnerSessions::read(source, m_options.maxBytes, m_options.readingBytes,
+            [&](int done, int total) { progress.step(done, total); });
     }
-    showSessions(path, std::move(sessions));
+    showSessions(folder, std::move(sessions));
 }
 
 void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sessions)
@@ -302,12 +326,19 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
     m_model->setSessions(std::move(sessions));
     m_chart->setSessions(m_model->sessions());
     refreshTotals();
-    fitColumns();
 
     int unreadable = 0;
+    int archived = 0;
+    bool withEdition = false;
     for (const JournalSession &session : m_model->sessions()) {
         unreadable += session.readable ? 0 : 1;
+        archived += session.archive.isEmpty() ? 0 : 1;
+        withEdition = withEdition || !session.edition.isEmpty();
     }
+    showColumnIfFilled(SessionModel::Learner, m_source.kind == SessionSource::Kind::AllLearners);
+    showColumnIfFilled(SessionModel::Edition, withEdition);
+    showColumnIfFilled(SessionModel::Archive, archived > 0);
+    fitColumns();
     QString status;
     if (!exists) {
         status = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
@@ -319,6 +350,10 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
         const int readable = int(m_model->sessions().size()) - unreadable;
         status = readable == 1 ? QStringLiteral("1 séance lue")
                                : QStringLiteral("%1 séances lues").arg(readable);
+        if (archived > 0) {
+            status += archived == 1 ? QStringLiteral(" (1 fichier dans les archives)")
+                                    : QStringLiteral(" (%1 fichiers dans les archives)").arg(archived);
+        }
         if (unreadable > 0) {
             status += unreadable == 1
                 ? QStringLiteral(", 1 fichier illisible (voir sa remarque)")
@@ -352,7 +387,17 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
 
 void SuiviWindow::reload()
 {
-    openFolder(m_folder);
+    // The learners may have changed meanwhile on the learners page.
+    m_learnerChoice->load(m_options.classerFolder);
+    if (m_source.kind == SessionSource::Kind::Folder) {
+        openFolder(m_folder);
+    } else if (m_source.kind == SessionSource::Kind::AllLearners) {
+        openSource(m_learnerChoice->allLearners());
+    } else {
+        openSource(m_learnerChoice->chosen().kind == SessionSource::Kind::Learner
+                ? m_learnerChoice->chosen()
+                : m_learnerChoice->allLearners());
+    }
 }
 
 void SuiviWindow::chooseFolder()
@@ -475,6 +520,12 @@ void SuiviWindow::spanNotes()
             m_table->setSpan(row, SessionModel::Start, 1, SessionModel::ColumnCount - SessionModel::Start);
         }
     }
+}
+
+void SuiviWindow::showColumnIfFilled(int column, bool filled)
+{
+    m_table->setColumnHidden(column, !filled);
+    m_totals->setColumnHidden(column, !filled);
 }
 
 void SuiviWindow::reportError(const QString &message)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suivi/learner_sessions.h"
 #include "suivi/reading/folder_reader.h"
 
 #include <QMainWindow>
 #include <functional>
 
+class LearnerChoice;
 class PicturesPage;
 class ProgressChart;
 class QLabel;
@@ -22,6 +24,9 @@ struct SuiviOptions
 {
     // The folder opened at start; empty: as startFolder() finds it.
     QString folder;
+    // The folder of this machine's learners (~/Classer), whose sessions the window offers to show; empty:
+    // none.
+    QString classerFolder;
     // Where the last folder opened is remembered; null: nowhere.
     QSettings *settings = nullptr;
     // Asks for a folder, starting at the one given; an empty answer cancels.
@@ -30,7 +35,7 @@ struct SuiviOptions
     std::function<QString(QWidget *parent, const QString &suggested)> chooseSaveFile;
     std::function<void(QWidget *parent, const QString &message)> showError;
     qint64 maxBytes = JournalReader::defaultMaxBytes;
-    qint64 folderBytes = JournalReader::defaultFolderBytes;
+    qint64 readingBytes = JournalReader::defaultReadingBytes;
 };
 
 // The adult's follow-up window: the sessions of one profile folder as a table with totals, a chart of
@@ -49,8 +54,11 @@ public:
     // time if that still is, else the first one all the same (the window then says it is missing).
     static QString startFolder(const QSettings *settings, const QString &workingDirectory);
 
-    // Reads every profile file of folder and shows them; remembers the folder if it exists.
+    // Reads every profile file of folder and of its archives and shows them; remembers the folder if it
+    // exists. A learner's profile folder is read as that learner's.
     void openFolder(const QString &folder);
+    // Reads the sessions of a learner, or of all of them, or of a folder, and shows them.
+    void openSource(const SessionSource &source);
     // Shows the sessions of folder as readFolder() gives them: what openFolder does once they are read.
     void showSessions(const QString &folder, QList<JournalSession> sessions);
     void reload();
@@ -67,6 +75,7 @@ public:
     void addPhotos(const QStringList &photos);
     PicturesPage *picturesPage() const { return m_picturesPage; }
 
+    LearnerChoice *learnerChoice() const { return m_learnerChoice; }
     QTableView *table() const { return m_table; }
     QTableView *totals() const { return m_totals; }
     SessionModel *model() const { return m_model; }
@@ -84,12 +93,16 @@ private:
     void refreshTotals();
     // Lays the note of each file that is not a journal over its empty figures.
     void spanNotes();
+    // A column that some sessions fill is shown; one that none fills is not, to spare the table's width.
+    void showColumnIfFilled(int column, bool filled);
     void fitColumns();
     void syncTotalsWidths();
     void reportError(const QString &message);
 
     SuiviOptions m_options;
+    SessionSource m_source;
     QString m_folder;
+    LearnerChoice *m_learnerChoice;
     QLabel *m_folderLabel;
     SessionModel *m_model;
     QSortFilterProxyModel *m_proxy;

@@ -453,7 +453,8 @@ private slots:
         QTest::addColumn<qint64>("folderBytes");
         QTest::addColumn<QString>("notes"); // per file, oldest first, "|" between; "" for a readable one
 
-        const QString budget = QStringLiteral("Non lu : les journaux de ce dossier dépassent ensemble 0 Mo.");
+        const QString budget = QStringLiteral(
+            "Non lu : les journaux plus récents remplissent déjà les 0 Mo que le suivi lit en une fois.");
         QTest::newRow("within the limits") << qint64(10000) << qint64(10000) << "||";
         QTest::newRow("one file too large")
             << qint64(370) << qint64(10000)
@@ -612,13 +613,14 @@ private slots:
               "Parties r\xC3\xA9ussies;V\xC3\xA9rifications correctes;"
               "Partiellement correctes ou vides;Incorrectes;Clics sur Aide;"
               "Aide la plus haute;Termin\xC3\xA9"
-              "e par FIN;Remarque\r\n"
-              "kolVUS-profil-1.txt;04/03/2024;09:00:01;09:02:07;0:02:06;1;1;2;1;5;2;oui;\r\n"
+              "e par FIN;Remarque;Archive;\xC3\x89l\xC3\xA8ve;\xC3\x89"
+              "dition\r\n"
+              "kolVUS-profil-1.txt;04/03/2024;09:00:01;09:02:07;0:02:06;1;1;2;1;5;2;oui;;;;\r\n"
               "kolVUS-profil-2.txt;05/03/2024;;;;;;;;;;;"
-              "\"Ligne 1 inconnue : \xC2\xAB Note ; \"\"guillemets\"\" \xC2\xBB.\"\r\n"
+              "\"Ligne 1 inconnue : \xC2\xAB Note ; \"\"guillemets\"\" \xC2\xBB.\";;;\r\n"
               "kolVUS-profil-3.txt;06/03/2024;09:00:01;09:00:01;0:00:00;0;0;0;0;0;0;non;"
               "Le fichier est coup\xC3\xA9 : sa derni\xC3\xA8re ligne (2) est incompl\xC3\xA8te, "
-              "\xC2\xAB 09:00:0 \xC2\xBB.\r\n";
+              "\xC2\xAB 09:00:0 \xC2\xBB.;;;\r\n";
         QCOMPARE(JournalReader::exportCsv({ good, bad, cut }), expected);
     }
 

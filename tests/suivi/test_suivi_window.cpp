@@ -108,12 +108,15 @@ std::map<QString, Entry> snapshot(const QString &folder)
     return entries;
 }
 
-// What the table shows on one row, cells joined by "|".
+// What the table shows on one row, cells joined by "|"; the columns of learner, edition and archive,
+// which a folder chosen by hand leaves empty and hidden, are left out.
 QString rowText(const QAbstractItemModel *model, int row, int lastColumn = SessionModel::Ended)
 {
     QStringList cells;
     for (int column = 0; column <= lastColumn; ++column) {
-        cells << model->index(row, column).data().toString();
+        if (column < SessionModel::Learner || column > SessionModel::Archive) {
+            cells << model->index(row, column).data().toString();
+        }
     }
     return cells.join(u'|');
 }
@@ -449,7 +452,8 @@ private slots:
         // The table's own measure of its cells, which reads every one of them.
         const auto *cells = static_cast<const QAbstractItemView *>(window.table());
         for (int column = 0; column < SessionModel::Note; ++column) {
-            if (column != SessionModel::Start) { // where the notes begin that span the empty figures
+            // Start is where the notes begin that span the empty figures; a hidden column shows nothing.
+            if (column != SessionModel::Start && !window.table()->isColumnHidden(column)) {
                 QVERIFY2(window.table()->columnWidth(column) >= cells->sizeHintForColumn(column),
                     qPrintable(QString::number(column)));
             }

@@ -70,9 +70,10 @@ QString helpLevelName(int level)
 QByteArray exportCsv(const QList<JournalSession> &sessions)
 {
     QStringList lines;
-    lines << QStringLiteral("Fichier;Date;Heure de début;Heure de fin;Durée;Parties réussies;"
-                            "Vérifications correctes;Partiellement correctes ou vides;Incorrectes;"
-                            "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque");
+    lines << QStringLiteral(
+        "Fichier;Date;Heure de début;Heure de fin;Durée;Parties réussies;"
+        "Vérifications correctes;Partiellement correctes ou vides;Incorrectes;"
+        "Clics sur Aide;Aide la plus haute;Terminée par FIN;Remarque;Archive;Élève;Édition");
     for (const JournalSession &session : sessions) {
         const SessionSummary &s = session.summary;
         const QDate date = session.readable ? session.startDate() : session.modified.date();
@@ -89,7 +90,7 @@ QByteArray exportCsv(const QList<JournalSession> &sessions)
                 fields << QString();
             }
         }
-        fields << session.note;
+        fields << session.note << session.archive << session.learner << session.edition;
         for (QString &field : fields) {
             field = csvField(field);
         }

@@ -19,7 +19,8 @@ QString helpLevelName(int level);
 
 // The sessions as a table for a spreadsheet: UTF-8 with a byte-order mark (so that spreadsheets on
 // Windows take it as UTF-8), fields separated by semicolons, CR LF line ends, one header line, one line per
-// session in the order given.
+// session in the order given. Columns are only ever added at the end, so that a spreadsheet made for an
+// earlier export still finds its own.
 QByteArray exportCsv(const QList<JournalSession> &sessions);
 
 } // namespace JournalReader

@@ -22,6 +22,7 @@ struct Listed
     QFileInfo info;
     int profileNumber = 0;
     QDateTime modified;
+    int place = 0; // its index in the places read
 };
 
 JournalSession listedSession(const Listed &file)
@@ -99,42 +100,61 @@ JournalSession readListed(const Listed &file, qint64 maxBytes)
 
 namespace JournalReader {
 
-QList<JournalSession> readFolder(const QString &folder, qint64 maxBytes, qint64 folderBytes)
+QList<JournalSession> readPlaces(
+    const QList<JournalPlace> &places, qint64 maxBytes, qint64 readingBytes, const ReadProgress &progress)
 {
     std::vector<Listed> files;
-    // System takes in pipes, devices, sockets and broken links, so that each gets its note.
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        if (const int number = ProfileStore::profileNumber(it.fileName()); number > 0) {
-            const QFileInfo info = it.fileInfo();
-            files.push_back({ info, number, info.lastModified() });
+    for (qsizetype place = 0; place < places.size(); ++place) {
+        // System takes in pipes, devices, sockets and broken links, so that each gets its note.
+        QDirIterator it(
+            places.at(place).folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            if (const int number = ProfileStore::profileNumber(it.fileName()); number > 0) {
+                const QFileInfo info = it.fileInfo();
+                files.push_back({ info, number, info.lastModified(), int(place) });
+            }
         }
     }
     std::sort(files.begin(), files.end(), [](const Listed &a, const Listed &b) {
-        return a.modified != b.modified ? a.modified < b.modified : a.profileNumber < b.profileNumber;
+        if (a.modified != b.modified) {
+            return a.modified < b.modified;
+        }
+        return a.profileNumber != b.profileNumber ? a.profileNumber < b.profileNumber : a.place < b.place;
     });
 
     // The newest sessions matter most: they are the ones read while the budget lasts.
+    const int total = int(files.size());
     QList<JournalSession> sessions(qsizetype(files.size()));
-    qint64 budget = folderBytes;
+    qint64 budget = readingBytes;
     for (qsizetype i = sessions.size() - 1; i >= 0; --i) {
         const Listed &file = files[std::size_t(i)];
         const qint64 size = file.info.isFile() ? file.info.size() : 0;
+        JournalSession &session = sessions[i];
         if (size > budget && size <= maxBytes) {
-            JournalSession &skipped = sessions[i];
-            skipped = listedSession(file);
-            skipped.size = size;
-            skipped.note = QStringLiteral("Non lu : les journaux de ce dossier dépassent ensemble %1 Mo.")
-                               .arg(folderBytes / (1024 * 1024));
-            continue;
+            session = listedSession(file);
+            session.size = size;
+            session.note = QStringLiteral("Non lu : les journaux plus récents remplissent déjà les %1 Mo que "
+                                          "le suivi lit en une fois.")
+                               .arg(readingBytes / (1024 * 1024));
+        } else {
+            session = readListed(file, maxBytes);
+            if (size <= maxBytes) {
+                budget -= size;
+            }
         }
-        sessions[i] = readListed(file, maxBytes);
-        if (size <= maxBytes) {
-            budget -= size;
+        session.archive = places.at(file.place).archive;
+        session.learner = places.at(file.place).learner;
+        if (progress) {
+            progress(total - int(i), total);
         }
     }
     return sessions;
+}
+
+QList<JournalSession> readFolder(const QString &folder, qint64 maxBytes, qint64 readingBytes)
+{
+    return readPlaces({ JournalPlace { folder, {}, {} } }, maxBytes, readingBytes);
 }
 
 } // namespace JournalReader

@@ -70,6 +70,9 @@ struct JournalSession
     int profileNumber = 0;
     QDateTime modified; // the files carry no date: their modification time stands for the end of the session
     qint64 size = 0;
+    QString archive; // the archive sub-folder it lies in ("2026-12-17 09-30"); empty for a current journal
+    QString learner; // the learner whose folder it lies in; empty for a folder chosen by hand
+    QString edition; // "Classer des objets" or "Classer 3 objets" where the learner's index says; else empty
 
     bool readable = false; // false: not a journal, `note` says why and the figures are empty
     QString note; // French; may also be set on a readable session (a cut last line, UTF-8 text)

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal_folders.h"
+#include "launcher/journal_archive.h"
+#include "launcher/learner_store.h"
+#include "launcher/pictograms.h"
+#include "registry.h"
+#include "suivi/learner_choice.h"
+#include "suivi/learner_sessions.h"
+#include "suivi/reading/csv_export.h"
+#include "suivi/session_model.h"
+#include "suivi/suivi_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace journal_folders;
+
+namespace {
+
+const QList<int> shownColumns { SessionModel::Number, SessionModel::Date, SessionModel::Learner,
+    SessionModel::Edition, SessionModel::Archive };
+
+QDateTime march(int day)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(10, 0));
+}
+
+void writeIndex(const QString &gameFolder, const QByteArray &bytes)
+{
+    QFile file(QDir(gameFolder).filePath(QStringLiteral("seances.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The rows of the table as shown, in the given columns.
+QStringList shownRows(const SuiviWindow &window)
+{
+    QStringList rows;
+    for (int row = 0; row < window.proxy()->rowCount(); ++row) {
+        rows << cells(window.proxy(), row, shownColumns);
+    }
+    return rows;
+}
+
+// Two learners of a machine, Léa's journals partly archived, each with the index the launcher keeps.
+class TwoLearners
+{
+public:
+    TwoLearners()
+    {
+        LearnerStore store(root());
+        QVERIFY(store.add(QStringLiteral("Léa"), Pictograms::names().at(0)).isEmpty());
+        QVERIFY(store.add(QStringLiteral("Tom"), Pictograms::names().at(1)).isEmpty());
+        lea = store.folderPath(store.learners().at(0));
+        tom = store.folderPath(store.learners().at(1));
+        const QString leaArchive = JournalArchive::archivesFolder(lea) + QStringLiteral("/2024-03-15 08-00");
+        writeJournal(leaArchive, 1, march(4));
+        writeJournal(leaArchive, 2, march(10));
+        writeJournal(JournalArchive::profileFolder(lea), 1, march(20));
+        writeJournal(JournalArchive::profileFolder(tom), 1, march(5));
+        writeJournal(JournalArchive::profileFolder(tom), 2, march(12));
+        // Léa's first file 1 is the archived one: the name came back after the archiving.
+        writeIndex(lea,
+            "date\t\xC3\xA9"
+            "dition\tjournal\n2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\n"
+            "2024-03-10T09:58:30\tclasser3\tkolVUS-profil-2.txt\n"
+            "2024-03-20T09:58:30\tclasser3\tkolVUS-profil-1.txt\n");
+        // Tom's first game was closed from outside: no journal noted, and his file 1 has no edition.
+        writeIndex(tom,
+            "date\t\xC3\xA9"
+            "dition\tjournal\n2024-03-05T09:58:30\tclasser\t\n"
+            "2024-03-12T09:58:30\tclasser3\tkolVUS-profil-2.txt\n");
+    }
+    QString root() const { return m_dir.path(); }
+    QString lea;
+    QString tom;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+class LearnerSessionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void allLearnersThenOne()
+    {
+        TwoLearners machine;
+        const auto before = snapshot(machine.root());
+        QTemporaryDir elsewhere;
+        Seams seams;
+        SuiviOptions options = seams.options({});
+        options.classerFolder = machine.root();
+        // Started from the menu, in the folder of the learners: all of them.
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(machine.root());
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        SuiviWindow window(options);
+        back.dismiss();
+        QDir::setCurrent(working);
+        window.show();
+
+        QComboBox *combo = window.learnerChoice()->combo();
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->count(), 3);
+        QCOMPARE(combo->currentText(), QStringLiteral("Tous les élèves"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("Léa"));
+        QCOMPARE(shownRows(window),
+            (QStringList { "1|lun. 04/03/2024|Léa|Classer des objets|2024-03-15 08-00",
+                "1|mar. 05/03/2024|Tom||", "2|dim. 10/03/2024|Léa|Classer 3 objets|2024-03-15 08-00",
+                "2|mar. 12/03/2024|Tom|Classer 3 objets|", "1|mer. 20/03/2024|Léa|Classer 3 objets|" }));
+        for (const int column : shownColumns) {
+            QVERIFY(!window.table()->isColumnHidden(column));
+        }
+
+        seams.saveAnswer = elsewhere.filePath(QStringLiteral("classe.csv"));
+        QVERIFY(window.exportCsv());
+        QFile file(seams.saveAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = csvLines(file.readAll());
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines.at(0).endsWith(QStringLiteral(";Remarque;Archive;Élève;Édition")));
+        QVERIFY(lines.at(1).endsWith(QStringLiteral(";oui;;2024-03-15 08-00;Léa;Classer des objets")));
+        QVERIFY(lines.at(2).endsWith(QStringLiteral(";oui;;;Tom;")));
+        QVERIFY(lines.at(5).endsWith(QStringLiteral(";oui;;;Léa;Classer 3 objets")));
+
+        // Tom alone, as the adult picks him with the keyboard: his name needs no column of its own.
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
+        QCOMPARE(shownRows(window),
+            (QStringList { "1|mar. 05/03/2024|Tom||", "2|mar. 12/03/2024|Tom|Classer 3 objets|" }));
+        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
+        QVERIFY(window.table()->isColumnHidden(SessionModel::Archive));
+        QCOMPARE(window.folder(), JournalArchive::profileFolder(machine.tom));
+        QVERIFY(JournalReader::exportCsv(window.sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
+
+        window.reload();
+        QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
+        QCOMPARE(window.proxy()->rowCount(), 2);
+        QVERIFY(seams.errors.isEmpty());
+        QVERIFY(snapshot(machine.root()) == before);
+    }
+
+    // A folder chosen by hand is a learner's if it is one's profile folder; any other still reads as today.
+    void folderChosenByHand()
+    {
+        TwoLearners machine;
+        QTemporaryDir other;
+        const QString otherProfiles = JournalArchive::profileFolder(other.path());
+        writeJournal(otherProfiles, 7, march(8));
+        Seams seams;
+        SuiviOptions options = seams.options(otherProfiles);
+        options.classerFolder = machine.root();
+        SuiviWindow window(options);
+
+        QComboBox *combo = window.learnerChoice()->combo();
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(combo->placeholderText(), QStringLiteral("Autre dossier"));
+        QCOMPARE(shownRows(window), (QStringList { "7|ven. 08/03/2024|||" }));
+        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
+        QVERIFY(window.table()->isColumnHidden(SessionModel::Edition));
+
+        window.openFolder(JournalArchive::profileFolder(machine.lea));
+        QCOMPARE(combo->currentText(), QStringLiteral("Léa"));
+        QCOMPARE(window.proxy()->rowCount(), 3);
+        QCOMPARE(cells(window.proxy(), 2, shownColumns),
+            QStringLiteral("1|mer. 20/03/2024|Léa|Classer 3 objets|"));
+
+        // No learners on this machine: no choice to make.
+        QTemporaryDir empty;
+        SuiviOptions alone = seams.options(otherProfiles);
+        alone.classerFolder = empty.path();
+        SuiviWindow plain(alone);
+        QVERIFY(!plain.learnerChoice()->isVisibleTo(&plain));
+        QCOMPARE(plain.proxy()->rowCount(), 1);
+    }
+
+    void editionFromTheIndex_data()
+    {
+        QTest::addColumn<QByteArray>("index"); // seances.txt; null: none
+        QTest::addColumn<QString>(
+            "editions"); // of the archived file 1 (4 March), then the current one (20 March)
+
+        const QByteArray header = "date\t\xC3\xA9"
+                                  "dition\tjournal\n";
+        QTest::newRow("both noted") << header
+                + "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\n"
+                  "2024-03-20T09:58:30\tclasser3\tkolVUS-profil-1.txt\n"
+                                    << "Classer des objets|Classer 3 objets";
+        QTest::newRow("the name goes to the file saved after the start")
+            << header + "2024-03-20T09:58:30\tclasser3\tkolVUS-profil-1.txt\n"
+            << "|Classer 3 objets";
+        QTest::newRow("closed from outside: no journal") << header + "2024-03-04T09:58:30\tclasser\t\n"
+                                                         << "|";
+        QTest::newRow("started after both were saved")
+            << header + "2024-03-21T09:00:00\tclasser\tkolVUS-profil-1.txt\n"
+            << "|";
+        QTest::newRow("a program it does not know")
+            << header + "2024-03-04T09:58:30\tclasser9\tkolVUS-profil-1.txt\n"
+            << "|";
+        QTest::newRow("damaged lines passed over") << header
+                + "n'importe quoi\n2024-13-40T00:00:00\tclasser\tkolVUS-profil-1.txt\n\n"
+                  "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\n"
+                                                   << "Classer des objets|";
+        QTest::newRow("a journal not named as a profile file")
+            << header + "2024-03-04T09:58:30\tclasser\t../profil/kolVUS-profil-1.txt\n"
+            << "|";
+        QTest::newRow("CR LF line ends") << header + "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\r\n"
+                                         << "Classer des objets|";
+        QTest::newRow("no index") << QByteArray() << "|";
+    }
+
+    void editionFromTheIndex()
+    {
+        QFETCH(QByteArray, index);
+        QFETCH(QString, editions);
+
+        QTemporaryDir game;
+        const QString profiles = JournalArchive::profileFolder(game.path());
+        writeJournal(
+            JournalArchive::archivesFolder(game.path()) + QStringLiteral("/2024-03-15 08-00"), 1, march(4));
+        writeJournal(profiles, 1, march(20));
+        if (!index.isNull()) {
+            writeIndex(game.path(), index);
+        }
+        const QList<JournalSession> sessions = LearnerSessions::read(SessionSource::folder(profiles));
+        QCOMPARE(sessions.size(), 2);
+        QCOMPARE(sessions.at(0).edition + u'|' + sessions.at(1).edition, editions);
+    }
+};
+
+REGISTER_TEST(LearnerSessionsTest);
+#include "test_learner_sessions.moc"
