@@ -42,15 +42,6 @@ qint64 readBytes(const QStringList &paths)
     return total;
 }
 
-// Until the window has laid out and painted what changed, the chart's queued scene changes included: else
-// the next reading's progress bar would paint them in its time.
-void untilPainted()
-{
-    for (int i = 0; i < 3; ++i) {
-        bench::settle();
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,7 +85,7 @@ int main(int argc, char **argv)
     SuiviWindow window(options);
     window.resize(1024, 768);
     window.show();
-    untilPainted();
+    bench::untilPainted();
     if (window.sessionsInViewOrder().size() != fileCount) {
         std::fprintf(stderr, "suivi_archives_bench: the window shows %d sessions\n",
             int(window.sessionsInViewOrder().size()));
@@ -130,7 +121,7 @@ int main(int argc, char **argv)
         }
         const double openMs = bench::timeMs([&] {
             window.openFolder(profiles);
-            untilPainted();
+            bench::untilPainted();
         });
         const double listMs = bench::timeMs([&] {
             JournalReader::readPlaces(

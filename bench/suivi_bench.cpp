@@ -39,14 +39,6 @@ protected:
     }
 };
 
-// Until the window has laid out and painted what changed, the chart's queued scene changes included.
-void untilPainted()
-{
-    for (int i = 0; i < 3; ++i) {
-        bench::settle();
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,7 +79,7 @@ int main(int argc, char **argv)
     SuiviWindow window(options);
     window.resize(1024, 768);
     window.show();
-    untilPainted();
+    bench::untilPainted();
     PaintCounter counter;
     app.installEventFilter(&counter);
 
@@ -97,7 +89,7 @@ int main(int argc, char **argv)
         counter.paints = 0;
         const double ms = bench::timeMs([&] {
             load();
-            untilPainted();
+            bench::untilPainted();
         });
         unpainted += counter.paints == 0 ? 1 : 0;
         if (timed) {

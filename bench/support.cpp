@@ -253,6 +253,13 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+void untilPainted()
+{
+    for (int i = 0; i < 3; ++i) {
+        settle();
+    }
+}
+
 void printHeader()
 {
     printRow(QStringLiteral("Figure"), QStringLiteral("Ours"), QStringLiteral("Baseline"),

@@ -55,6 +55,8 @@ std::unique_ptr<TForm1> makeForm(
     const QString &folder, const QString &base, QSize screen, const Edition &edition);
 // Lets pending events (paints) run.
 void settle();
+// Until a window has laid out and painted what changed, a chart's queued scene changes included.
+void untilPainted();
 
 // The table every figure goes to: one Markdown row each.
 void printHeader();

@@ -12,6 +12,7 @@
 #include "suivi/reading_progress.h"
 #include "suivi/session_detail.h"
 #include "suivi/session_model.h"
+#include "suivi/start_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,15 +275,8 @@ void SuiviWindow::addPhotos(const QStringList &photos)
 
 QString SuiviWindow::startFolder(const QSettings *settings, const QString &workingDirectory)
 {
-    const QString own = QDir(workingDirectory).filePath(QStringLiteral("personnalisation/profil"));
-    if (QFileInfo(own).isDir()) {
-        return own;
-    }
-    const QString remembered = settings ? settings->value(QLatin1String(settingsKey)).toString() : QString();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
-        return remembered;
-    }
-    return own;
+    return ::startFolder(
+        QDir(workingDirectory).filePath(QStringLiteral("personnalisation/profil")), settings, settingsKey);
 }
 
 void SuiviWindow::openFolder(const QString &folder)

@@ -7,6 +7,7 @@
 #include "suivi/photos/picture_order.h"
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder_model.h"
+#include "suivi/start_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,15 +189,7 @@ PicturesPage::~PicturesPage() = default;
 
 QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
 {
-    const QString own = QDir(workingDirectory).filePath(QStringLiteral("images"));
-    if (QFileInfo(own).isDir()) {
-        return own;
-    }
-    const QString remembered = settings ? settings->value(QLatin1String(settingsKey)).toString() : QString();
-    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
-        return remembered;
-    }
-    return own;
+    return ::startFolder(QDir(workingDirectory).filePath(QStringLiteral("images")), settings, settingsKey);
 }
 
 void PicturesPage::showEvent(QShowEvent *event)
