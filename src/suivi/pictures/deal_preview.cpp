@@ -107,9 +107,9 @@ void DealPreview::rebuild()
     m_geometry = DealGeometry { m_layout.control(QStringLiteral("Image"))->size(),
         m_layout.control(QStringLiteral("Panel1"))->size(), fit.ScaleX, fit.ScaleY };
     m_slots.resize(m_edition.ObjectCount);
-    for (const SlotSpec &spec : m_layout.slotSpecs) {
-        if (spec.ref.row == Row::Source && spec.ref.index < m_edition.ObjectCount) {
-            m_slots[spec.ref.index] = m_layout.get<PictureBox>(spec.name);
+    for (const SlotSpec &design : m_layout.slotSpecs) {
+        if (design.ref.row == Row::Source && design.ref.index < m_edition.ObjectCount) {
+            m_slots[design.ref.index] = m_layout.get<PictureBox>(design.name);
         }
     }
     for (PictureBox *slot : m_slots) {
