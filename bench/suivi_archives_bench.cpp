@@ -92,14 +92,14 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    // Where the reading's time goes: listing every file with its date and size (a budget of nothing reads
-    // none), and parsing bytes already in memory.
+    // Where the reading's time goes: reading and keeping every file's bytes, and parsing bytes already in
+    // memory.
     QList<QByteArray> contents;
     for (const QString &path : paths) {
         QFile file(path);
         contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     }
-    std::vector<double> ours, baseline, opening, listing, parsing, keeping;
+    std::vector<double> ours, baseline, opening, parsing, keeping;
     int wrong = 0;
     for (int run = -1; run < rounds; ++run) { // one run to warm up
         const auto readByWindow = [&] {
@@ -123,10 +123,6 @@ int main(int argc, char **argv)
             window.openFolder(profiles);
             bench::untilPainted();
         });
-        const double listMs = bench::timeMs([&] {
-            JournalReader::readPlaces(
-                JournalReader::withArchives(profiles), JournalReader::defaultMaxBytes, 0);
-        });
         const double parseMs = bench::timeMs([&] {
             for (const QByteArray &content : std::as_const(contents)) {
                 wrong += JournalReader::parse(content).readable ? 0 : 1;
@@ -142,7 +138,6 @@ int main(int argc, char **argv)
         });
         if (run >= 0) {
             keeping.push_back(keepMs);
-            listing.push_back(listMs);
             parsing.push_back(parseMs);
             ours.push_back(oursMs);
             baseline.push_back(baselineMs);
@@ -165,8 +160,6 @@ int main(int argc, char **argv)
     bench::reportRatio(
         QStringLiteral("suivi, archives: the window reading them, vs their bytes read with QFile"),
         bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 2.0);
-    bench::reportInfo(QStringLiteral("suivi, archives: of the reading, listing the files with their dates"),
-        QString::number(bench::median(listing), 'f', 1) + QStringLiteral(" ms"));
     bench::reportInfo(
         QStringLiteral("suivi, archives: their bytes read with QFile and all kept, as sessions keep them"),
         QString::number(bench::median(keeping), 'f', 1) + QStringLiteral(" ms"));

@@ -462,6 +462,9 @@ private slots:
                "pas été lu.";
         // 364, 364 and 381 bytes: the newest two fit in 800, the oldest is left out.
         QTest::newRow("folder over its budget") << qint64(10000) << qint64(800) << budget + "||";
+        QTest::newRow("the newest two at the budget") << qint64(10000) << qint64(745) << budget + "||";
+        QTest::newRow("one byte short of the newest two")
+            << qint64(10000) << qint64(744) << budget + "|" + budget + "|";
         QTest::newRow("the largest file at the limit") << qint64(381) << qint64(10000) << "||";
         QTest::newRow("the largest file one byte over it")
             << qint64(380) << qint64(10000)

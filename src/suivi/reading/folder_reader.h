@@ -32,7 +32,8 @@ using ReadProgress = std::function<void(int done, int total)>;
 // Every profile file of the places, oldest modification first (equal times: by number, then in the order
 // of the places), each read once with its games and its bytes. Anything that keeps a file from being read as
 // a journal becomes its session's note; only regular files are opened, as a named pipe would block its
-// reader. The newest files are read first, while the budget of readingBytes lasts.
+// reader. Where the files hold more than readingBytes together, the oldest let their bytes and games go until
+// the rest fit, and are listed with a note.
 QList<JournalSession> readPlaces(const QList<JournalPlace> &places, qint64 maxBytes = defaultMaxBytes,
     qint64 readingBytes = defaultReadingBytes, const ReadProgress &progress = {});
 

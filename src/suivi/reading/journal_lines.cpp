@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace JournalLines {
@@ -35,12 +36,6 @@ constexpr std::array<bool, 256> badBytes = [] {
 bool isAsciiDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Spaces and tabs, and a carriage return that does not end a line.
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
 }
 
 QString hexByte(unsigned char byte)
@@ -113,8 +108,32 @@ Designator designatorOf(QByteArrayView bytes)
 // A time of day in any regional long form: hour of one or two digits, minutes and seconds of two, short
 // separators, and a morning or afternoon word before or after. Words we do not know (a designator that
 // Windows-1252 could only write as "??") leave the hour as written.
+// "08:05:03", the form most systems write, read without the general search.
+std::optional<int> plainTimeOfDay(QByteArrayView text)
+{
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') {
+        return std::nullopt;
+    }
+    for (const int at : { 0, 1, 3, 4, 6, 7 }) {
+        if (!isAsciiDigit(text[at])) {
+            return std::nullopt;
+        }
+    }
+    const auto twoDigits = [&](int at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const int hour = twoDigits(0);
+    const int minute = twoDigits(3);
+    const int second = twoDigits(6);
+    if (hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    return hour * 3600 + minute * 60 + second;
+}
+
 std::optional<int> parseTimeOfDay(QByteArrayView text)
 {
+    if (const auto plain = plainTimeOfDay(text)) {
+        return plain;
+    }
     text = trimmedBlanks(text);
     std::array<int, 3> values {};
     std::array<qsizetype, 3> lengths {};
@@ -172,7 +191,7 @@ std::optional<int> parseTimeOfDay(QByteArrayView text)
 std::optional<Kind> eventKind(QByteArrayView text)
 {
     for (const auto &[eventText, kind] : eventTexts()) {
-        if (text == eventText) {
+        if (text.size() == eventText.size() && std::memcmp(text.data(), eventText.data(), text.size()) == 0) {
             return kind;
         }
     }
@@ -188,14 +207,15 @@ std::optional<Kind> eventKind(QByteArrayView text)
 
 std::optional<JournalVerdict> verdictOf(QByteArrayView line)
 {
-    if (!line.startsWith("    ")) {
+    if (line.size() < 4 || line[0] != ' ' || line[1] != ' ' || line[2] != ' ' || line[3] != ' ') {
         return std::nullopt;
     }
     while (line.size() > 4 && isBlank(line.back())) {
         line.chop(1);
     }
     for (const auto &[verdictText, verdict] : verdictTexts()) {
-        if (line == verdictText) {
+        if (line.size() == verdictText.size()
+            && std::memcmp(line.data(), verdictText.data(), line.size()) == 0) {
             return verdict;
         }
     }
@@ -265,6 +285,26 @@ QString quoted(QByteArrayView line)
     return QStringLiteral("« %1 »").arg(shown);
 }
 
+qsizetype lineStop(QByteArrayView text, qsizetype from)
+{
+    static constexpr std::array<bool, 256> stops = [] {
+        std::array<bool, 256> stop = badBytes;
+        stop['\n'] = true;
+        return stop;
+    }();
+    const auto *const data = reinterpret_cast<const unsigned char *>(text.data());
+    qsizetype at = from;
+    // Four bytes a turn, as a journal's lines are some twenty bytes long; then byte by byte.
+    while (at + 4 <= text.size()
+        && !(stops[data[at]] | stops[data[at + 1]] | stops[data[at + 2]] | stops[data[at + 3]])) {
+        at += 4;
+    }
+    while (at < text.size() && !stops[data[at]]) {
+        ++at;
+    }
+    return at;
+}
+
 QString badByteProblem(QByteArrayView line, int lineNumber)
 {
     const auto bad = std::find_if(
@@ -291,8 +331,14 @@ std::optional<JournalRecord> parseLine(QByteArrayView line)
         record.verdict = *verdict;
         return record;
     }
-    const qsizetype dash = line.indexOf(" - ");
-    if (dash < 0) {
+    // Where " - " follows the time; a plain loop, as the time before it is a few bytes at most.
+    const auto dashAt
+        = [&](qsizetype at) { return line[at] == ' ' && line[at + 1] == '-' && line[at + 2] == ' '; };
+    qsizetype dash = line.size() > 10 && dashAt(8) ? 8 : 0;
+    while (dash + 2 < line.size() && !dashAt(dash)) {
+        ++dash;
+    }
+    if (dash + 2 >= line.size()) {
         return std::nullopt;
     }
     const auto kind = eventKind(line.sliced(dash + 3));

@@ -29,12 +29,20 @@ QString decodeWindows1252(QByteArrayView bytes);
 // Text with bytes of 0x80 and above that is valid UTF-8: a journal saved again by another program.
 std::optional<QString> decodeUtf8(QByteArrayView bytes);
 
-// Without the blanks (spaces, tabs, carriage returns) at either end.
+// Spaces and tabs, and a carriage return that does not end a line.
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+// Without the blanks at either end.
 QByteArrayView trimmedBlanks(QByteArrayView bytes);
 // A line for a note: at most 60 characters, control characters shown as "?".
 QString quoted(QByteArrayView line);
-// The note for the first byte of a line that is not Windows-1252 text (control characters other than tab
-// and CR, and the five bytes the code page leaves undefined), or an empty text.
+// Where the line that starts at `from` stops: at its LF, at the first byte that is not Windows-1252 text (a
+// control character other than tab and CR, or one of the five bytes the code page leaves undefined), or at
+// the end of the text. Finding both in one pass keeps the reading of a large folder short.
+qsizetype lineStop(QByteArrayView text, qsizetype from);
+// The note for the first byte of a line that is not Windows-1252 text, or an empty text.
 QString badByteProblem(QByteArrayView line, int lineNumber);
 
 // One line, without its line end, as a record of its kind, time of day and verdict (line and elapsed are

@@ -162,21 +162,19 @@ LinesRead readLines(QByteArrayView text, const std::function<void(const JournalR
     int elapsed = 0;
     while (position < text.size()) {
         ++lineNumber;
-        qsizetype end = text.indexOf('\n', position);
-        const bool terminated = end >= 0;
-        if (!terminated) {
-            end = text.size();
+        const qsizetype end = JournalLines::lineStop(text, position);
+        const bool terminated = end < text.size() && text[end] == '\n';
+        if (end < text.size() && !terminated) {
+            out.problem = JournalLines::badByteProblem(text.sliced(position, end + 1 - position), lineNumber);
+            return out;
         }
         QByteArrayView line = text.sliced(position, end - position);
         position = end + 1;
         if (line.endsWith('\r')) {
             line.chop(1);
         }
-        out.problem = JournalLines::badByteProblem(line, lineNumber);
-        if (!out.problem.isEmpty()) {
-            return out;
-        }
-        if (JournalLines::trimmedBlanks(line).isEmpty()) {
+        if (line.isEmpty()
+            || (JournalLines::isBlank(line.front()) && JournalLines::trimmedBlanks(line).isEmpty())) {
             continue;
         }
         const auto parsed = JournalLines::parseLine(line);
@@ -192,28 +190,26 @@ LinesRead readLines(QByteArrayView text, const std::function<void(const JournalR
             out.problem = QStringLiteral("Ligne %1 inconnue : %2.").arg(lineNumber).arg(quoted(line));
             return out;
         }
-        JournalRecord record = *parsed;
-        record.line = lineNumber;
+        const Kind kind = parsed->kind;
         const bool afterCheck = out.records > 0 && previous.kind == Kind::Check;
-        if (record.kind == Kind::Verdict && !afterCheck) {
+        if (kind == Kind::Verdict && !afterCheck) {
             out.problem
                 = QStringLiteral("Ligne %1 : un verdict sans vérification juste avant.").arg(lineNumber);
             return out;
         }
-        if (record.kind != Kind::Verdict && afterCheck) {
+        if (kind != Kind::Verdict && afterCheck) {
             out.problem = QStringLiteral("Ligne %1 : une vérification sans son verdict.").arg(previous.line);
             return out;
         }
-        if (record.kind == Kind::Start && out.records > 0) {
+        if (kind == Kind::Start && out.records > 0) {
             out.problem
                 = QStringLiteral("Ligne %1 : « Début » ne vient qu'en tête d'un journal.").arg(lineNumber);
             return out;
         }
-        if (record.kind == Kind::Verdict) {
-            record.elapsed = previous.elapsed;
-        } else {
+        int recordElapsed = previous.elapsed;
+        if (kind != Kind::Verdict) {
             if (previousTime >= 0) {
-                int step = record.timeOfDay - previousTime;
+                int step = parsed->timeOfDay - previousTime;
                 if (step < -midnightThreshold) {
                     step += secondsPerDay;
                     ++out.midnights;
@@ -222,13 +218,19 @@ LinesRead readLines(QByteArrayView text, const std::function<void(const JournalR
                 }
                 elapsed += step;
             }
-            previousTime = record.timeOfDay;
-            record.elapsed = elapsed;
+            previousTime = parsed->timeOfDay;
+            recordElapsed = elapsed;
         }
         if (out.records > 0) {
             onRecord(previous);
         }
-        previous = record;
+        // Field by field: copying the whole record just written by parseLine would read it back before
+        // its bytes are stored, which stalls the processor on every line.
+        previous.line = lineNumber;
+        previous.kind = kind;
+        previous.timeOfDay = parsed->timeOfDay;
+        previous.elapsed = recordElapsed;
+        previous.verdict = parsed->verdict;
         ++out.records;
     }
     if (out.records > 0 && previous.kind == Kind::Check) {
