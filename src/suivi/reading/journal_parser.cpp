@@ -16,143 +16,9 @@ using Kind = JournalRecord::Kind;
 
 constexpr int secondsPerDay = 24 * 3600;
 
-// The summary and the games, one record at a time. A game is summed up when the next one begins or the
-// journal ends.
-class Tally
-{
-public:
-    Tally(SessionSummary &summary, QList<JournalGame> &games)
-        : m_summary(summary)
-        , m_games(games)
-    { }
-
-    void add(const JournalRecord &record)
-    {
-        if (record.kind == Kind::Start || record.kind == Kind::NewGame || m_game.number == 0) {
-            beginGame(record);
-        }
-        if (record.timeOfDay >= 0) {
-            if (m_summary.startTime < 0) {
-                m_summary.startTime = record.timeOfDay;
-            }
-            m_summary.endTime = record.timeOfDay;
-            m_summary.duration = record.elapsed;
-            if (!m_game.finished) {
-                m_game.endElapsed = record.elapsed;
-            }
-        }
-        switch (record.kind) {
-        case Kind::Help:
-            ++m_game.helpClicks;
-            m_level = (m_level + 1) % 3;
-            m_game.highestHelpLevel = std::max(m_game.highestHelpLevel, m_level);
-            break;
-        case Kind::Verdict:
-            m_game.checks.add(record.verdict);
-            if (record.verdict == JournalVerdict::Correct && !m_game.finished) {
-                m_game.finished = true;
-                m_game.endElapsed = record.elapsed;
-            }
-            break;
-        case Kind::End:
-            m_summary.ended = true;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void finish()
-    {
-        if (m_game.number > 0) {
-            endGame();
-        }
-        m_summary.gamesFinished = m_summary.checks.correct;
-    }
-
-private:
-    void beginGame(const JournalRecord &record)
-    {
-        const int number = m_game.number + 1;
-        if (number > 1) {
-            endGame();
-        }
-        m_game = {};
-        m_game.number = number;
-        m_game.firstLine = record.line;
-        m_game.startTime = record.timeOfDay;
-        m_game.startElapsed = record.elapsed;
-        m_game.endElapsed = record.elapsed;
-        m_level = 0; // a new game starts again from no help
-    }
-
-    void endGame()
-    {
-        m_summary.checks += m_game.checks;
-        m_summary.helpClicks += m_game.helpClicks;
-        m_summary.highestHelpLevel = std::max(m_summary.highestHelpLevel, m_game.highestHelpLevel);
-        m_games.append(m_game);
-    }
-
-    SessionSummary &m_summary;
-    QList<JournalGame> &m_games;
-    JournalGame m_game; // the one being played; number 0 before the first
-    int m_level = 0; // the help shown: each AIDE click goes on to bars, colours, then none again
-};
-
-// Windows-1252 bytes into session; false if they are not a journal (the problem is the session's note).
-bool parseWindows1252(JournalSession &session, QByteArrayView bytes)
-{
-    SessionSummary summary;
-    QList<JournalGame> games;
-    Tally tally(summary, games);
-    const LinesRead read = readLines(bytes, [&tally](const JournalRecord &record) { tally.add(record); });
-    if (!read.problem.isEmpty()) {
-        session.note = read.problem;
-        return false;
-    }
-    if (read.records == 0) {
-        session.note = read.cutNote.isEmpty()
-            ? QStringLiteral("Le fichier ne contient aucune ligne de journal.")
-            : read.cutNote;
-        return false;
-    }
-    tally.finish();
-    summary.midnights = read.midnights;
-    session.summary = summary;
-    session.games = std::move(games);
-    session.note = read.cutNote;
-    return true;
-}
-
-// A journal saved again as UTF-8 ("Début" as "DÃ©but" to the Windows-1252 reader), read as such.
-bool parseUtf8(JournalSession &session, QByteArrayView bytes)
-{
-    const auto text = JournalLines::decodeUtf8(bytes);
-    if (!text) {
-        return false;
-    }
-    QStringEncoder encoder(ProfileFile::encoding);
-    const QByteArray again = encoder.encode(*text);
-    JournalSession read;
-    if (encoder.hasError() || !parseWindows1252(read, again)) {
-        return false;
-    }
-    session.games = std::move(read.games);
-    session.summary = read.summary;
-    session.note
-        = QStringLiteral("Le fichier est en UTF-8 et non en Windows-1252 : il a été réenregistré par un "
-                         "autre programme.");
-    if (!read.note.isEmpty()) {
-        session.note += QLatin1Char(' ') + read.note;
-    }
-    session.utf8 = true;
-    return true;
-}
-
-} // namespace
-
-LinesRead readLines(QByteArrayView text, const std::function<void(const JournalRecord &)> &onRecord)
+// readLines' work, with the record's receiver known where the file is tallied, so that it is called
+// without a function object's indirection on every line.
+template <typename OnRecord> LinesRead readRecords(QByteArrayView text, const OnRecord &onRecord)
 {
     LinesRead out;
     JournalRecord previous;
@@ -244,6 +110,147 @@ LinesRead readLines(QByteArrayView text, const std::function<void(const JournalR
         onRecord(previous);
     }
     return out;
+}
+
+// The summary and the games, one record at a time. A game is summed up when the next one begins or the
+// journal ends.
+class Tally
+{
+public:
+    Tally(SessionSummary &summary, QList<JournalGame> &games)
+        : m_summary(summary)
+        , m_games(games)
+    { }
+
+    void add(const JournalRecord &record)
+    {
+        if (record.kind == Kind::Start || record.kind == Kind::NewGame || m_game.number == 0) {
+            beginGame(record);
+        }
+        if (record.timeOfDay >= 0) {
+            if (m_summary.startTime < 0) {
+                m_summary.startTime = record.timeOfDay;
+            }
+            m_summary.endTime = record.timeOfDay;
+            m_summary.duration = record.elapsed;
+            if (!m_game.finished) {
+                m_game.endElapsed = record.elapsed;
+            }
+        }
+        switch (record.kind) {
+        case Kind::Help:
+            ++m_game.helpClicks;
+            m_level = (m_level + 1) % 3;
+            m_game.highestHelpLevel = std::max(m_game.highestHelpLevel, m_level);
+            break;
+        case Kind::Verdict:
+            m_game.checks.add(record.verdict);
+            if (record.verdict == JournalVerdict::Correct && !m_game.finished) {
+                m_game.finished = true;
+                m_game.endElapsed = record.elapsed;
+            }
+            break;
+        case Kind::End:
+            m_summary.ended = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void finish()
+    {
+        if (m_game.number > 0) {
+            endGame();
+        }
+        m_summary.gamesFinished = m_summary.checks.correct;
+    }
+
+private:
+    void beginGame(const JournalRecord &record)
+    {
+        const int number = m_game.number + 1;
+        if (number > 1) {
+            endGame();
+        }
+        m_game = {};
+        m_game.number = number;
+        m_game.firstLine = record.line;
+        m_game.startTime = record.timeOfDay;
+        m_game.startElapsed = record.elapsed;
+        m_game.endElapsed = record.elapsed;
+        m_level = 0; // a new game starts again from no help
+    }
+
+    void endGame()
+    {
+        m_summary.checks += m_game.checks;
+        m_summary.helpClicks += m_game.helpClicks;
+        m_summary.highestHelpLevel = std::max(m_summary.highestHelpLevel, m_game.highestHelpLevel);
+        m_games.append(m_game);
+    }
+
+    SessionSummary &m_summary;
+    QList<JournalGame> &m_games;
+    JournalGame m_game; // the one being played; number 0 before the first
+    int m_level = 0; // the help shown: each AIDE click goes on to bars, colours, then none again
+};
+
+// Windows-1252 bytes into session; false if they are not a journal (the problem is the session's note).
+bool parseWindows1252(JournalSession &session, QByteArrayView bytes)
+{
+    SessionSummary summary;
+    QList<JournalGame> games;
+    Tally tally(summary, games);
+    const LinesRead read = readRecords(bytes, [&tally](const JournalRecord &record) { tally.add(record); });
+    if (!read.problem.isEmpty()) {
+        session.note = read.problem;
+        return false;
+    }
+    if (read.records == 0) {
+        session.note = read.cutNote.isEmpty()
+            ? QStringLiteral("Le fichier ne contient aucune ligne de journal.")
+            : read.cutNote;
+        return false;
+    }
+    tally.finish();
+    summary.midnights = read.midnights;
+    session.summary = summary;
+    session.games = std::move(games);
+    session.note = read.cutNote;
+    return true;
+}
+
+// A journal saved again as UTF-8 ("Début" as "DÃ©but" to the Windows-1252 reader), read as such.
+bool parseUtf8(JournalSession &session, QByteArrayView bytes)
+{
+    const auto text = JournalLines::decodeUtf8(bytes);
+    if (!text) {
+        return false;
+    }
+    QStringEncoder encoder(ProfileFile::encoding);
+    const QByteArray again = encoder.encode(*text);
+    JournalSession read;
+    if (encoder.hasError() || !parseWindows1252(read, again)) {
+        return false;
+    }
+    session.games = std::move(read.games);
+    session.summary = read.summary;
+    session.note
+        = QStringLiteral("Le fichier est en UTF-8 et non en Windows-1252 : il a été réenregistré par un "
+                         "autre programme.");
+    if (!read.note.isEmpty()) {
+        session.note += QLatin1Char(' ') + read.note;
+    }
+    session.utf8 = true;
+    return true;
+}
+
+} // namespace
+
+LinesRead readLines(QByteArrayView text, const std::function<void(const JournalRecord &)> &onRecord)
+{
+    return readRecords(text, onRecord);
 }
 
 JournalSession parse(const QByteArray &bytes)
