@@ -253,6 +253,8 @@ private slots:
                                  << "Ligne 1 inconnue";
         QTest::newRow("minutes of one digit")
             << w1252(u"09:5:01 - Début\r\n") << false << "" << QList<int>() << "Ligne 1 inconnue";
+        QTest::newRow("a dash before the usual one")
+            << w1252(u"1 - 2:34 - Début\r\n") << false << "" << QList<int>() << "Ligne 1 inconnue";
         QTest::newRow("verdict without a check")
             << w1252(u"09:00:01 - Début\r\n    correct\r\n") << false << "" << QList<int>()
             << "Ligne 2 : un verdict sans vérification";

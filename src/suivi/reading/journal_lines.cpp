@@ -105,9 +105,6 @@ Designator designatorOf(QByteArrayView bytes)
     return Designator::Unknown;
 }
 
-// A time of day in any regional long form: hour of one or two digits, minutes and seconds of two, short
-// separators, and a morning or afternoon word before or after. Words we do not know (a designator that
-// Windows-1252 could only write as "??") leave the hour as written.
 // "08:05:03", the form most systems write, read without the general search.
 std::optional<int> plainTimeOfDay(QByteArrayView text)
 {
@@ -129,6 +126,9 @@ std::optional<int> plainTimeOfDay(QByteArrayView text)
     return hour * 3600 + minute * 60 + second;
 }
 
+// A time of day in any regional long form: hour of one or two digits, minutes and seconds of two, short
+// separators, and a morning or afternoon word before or after. Words we do not know (a designator that
+// Windows-1252 could only write as "??") leave the hour as written.
 std::optional<int> parseTimeOfDay(QByteArrayView text)
 {
     if (const auto plain = plainTimeOfDay(text)) {
@@ -294,11 +294,6 @@ qsizetype lineStop(QByteArrayView text, qsizetype from)
     }();
     const auto *const data = reinterpret_cast<const unsigned char *>(text.data());
     qsizetype at = from;
-    // Four bytes a turn, as a journal's lines are some twenty bytes long; then byte by byte.
-    while (at + 4 <= text.size()
-        && !(stops[data[at]] | stops[data[at + 1]] | stops[data[at + 2]] | stops[data[at + 3]])) {
-        at += 4;
-    }
     while (at < text.size() && !stops[data[at]]) {
         ++at;
     }
@@ -331,7 +326,8 @@ std::optional<JournalRecord> parseLine(QByteArrayView line)
         record.verdict = *verdict;
         return record;
     }
-    // Where " - " follows the time; a plain loop, as the time before it is a few bytes at most.
+    // Where " - " follows the time: first where the usual time of 8 bytes puts it (no time of 8 bytes
+    // holds " - " itself), else the first; a plain loop, as the time before it is a few bytes.
     const auto dashAt
         = [&](qsizetype at) { return line[at] == ' ' && line[at + 1] == '-' && line[at + 2] == ' '; };
     qsizetype dash = line.size() > 10 && dashAt(8) ? 8 : 0;
