@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The baselines of the start-up figure: a bare Qt Widgets window filling the screen, nothing of ours in it.
-// Like the benchmark's build of the program (classer_first_paint.cpp), it prints the monotonic clock in nanoseconds once
-// its window has been painted the first time, then quits. "--text" adds one line of text, which brings the
-// font system in; "--picture FILE" also loads a picture and shows it at four sizes, smoothly scaled, as the
-// first game does.
+// Like the benchmark's build of the program (classer_first_paint.cpp), it prints the monotonic clock in
+// nanoseconds once its window has been painted the first time, then quits. "--text" adds one line of text,
+// which brings the font system in; "--picture FILE" also loads a picture and shows it at four sizes, smoothly
+// scaled, as the first game does.
 
 #include "first_paint_probe.h"
 

@@ -12,7 +12,6 @@
 #include "suivi/photos/largest_copy.h"
 #include "suivi/photos/photo_reading.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <cstring>
 
 namespace {
 
@@ -119,11 +117,8 @@ double importBatch(const QStringList &photos, const QString &folder, int side, T
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> qtArgs { argv[0], const_cast<char *>("-platform"), const_cast<char *>("offscreen") };
-    int qtArgc = int(qtArgs.size());
-    QApplication app(qtArgc, qtArgs.data());
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const int rounds = quick ? 2 : 5;
+    const bench::OffscreenApplication app(argc, argv);
+    const int rounds = app.quick() ? 2 : 5;
     const int side = largestCopyWidth();
 
     QTemporaryDir work;

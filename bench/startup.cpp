@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from the spawn of the process to its main window's first paint, the program (its probed build,
-// bench_classer_first_paint: the same library and entry as classer) against the bare Qt Widgets window, in turns, on the platform the environment gives (offscreen or an X server).
+// bench_classer_first_paint: the same library and entry as classer) against the bare Qt Widgets window, in
+// turns, on the platform the environment gives (offscreen or an X server).
 
 #include "figures.h"
 #include "support.h"

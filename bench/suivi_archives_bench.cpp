@@ -15,13 +15,11 @@
 #include "suivi/reading_progress.h"
 #include "suivi/suivi_window.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <cstring>
 
 namespace {
 
@@ -46,11 +44,8 @@ qint64 readBytes(const QStringList &paths)
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> qtArgs { argv[0], const_cast<char *>("-platform"), const_cast<char *>("offscreen") };
-    int qtArgc = int(qtArgs.size());
-    QApplication app(qtArgc, qtArgs.data());
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const int rounds = quick ? 4 : 12;
+    const bench::OffscreenApplication app(argc, argv);
+    const int rounds = app.quick() ? 4 : 12;
 
     QTemporaryDir work;
     const QString profiles = work.filePath(QStringLiteral("personnalisation/profil"));

@@ -12,13 +12,11 @@
 #include "suivi/reading/folder_reader.h"
 #include "suivi/suivi_window.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -43,11 +41,8 @@ protected:
 
 int main(int argc, char **argv)
 {
-    std::vector<char *> qtArgs { argv[0], const_cast<char *>("-platform"), const_cast<char *>("offscreen") };
-    int qtArgc = int(qtArgs.size());
-    QApplication app(qtArgc, qtArgs.data());
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const int rounds = quick ? 6 : 20;
+    const bench::OffscreenApplication app(argc, argv);
+    const int rounds = app.quick() ? 6 : 20;
 
     // Two folders whose every text differs (figures, dates): opening one after the other leaves the window
     // nothing it could keep from the time before.

@@ -14,9 +14,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 
 namespace bench {
+
+OffscreenApplication::OffscreenApplication(int argc, char **argv)
+    : m_arguments { argv[0], const_cast<char *>("-platform"), const_cast<char *>("offscreen") }
+    , m_argumentCount(int(m_arguments.size()))
+    , m_application(m_argumentCount, m_arguments.data())
+    , m_quick(argc > 1 && std::strcmp(argv[1], "--quick") == 0)
+{ }
 
 namespace {
 bool g_allMet = true;

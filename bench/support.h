@@ -5,6 +5,7 @@
 
 #include "journal/journal.h"
 
+#include <QApplication>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,21 @@ class TForm1;
 struct Edition;
 
 namespace bench {
+
+// A benchmark program's application on the offscreen platform, whatever the environment names, and its one
+// option: "--quick", for fewer rounds.
+class OffscreenApplication
+{
+public:
+    OffscreenApplication(int argc, char **argv);
+    bool quick() const { return m_quick; }
+
+private:
+    std::vector<char *> m_arguments;
+    int m_argumentCount;
+    QApplication m_application;
+    bool m_quick;
+};
 
 double nowMs(); // the steady clock
 double median(std::vector<double> samples);
