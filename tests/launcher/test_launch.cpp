@@ -325,6 +325,21 @@ private slots:
             QStringLiteral("date\tédition\tjournal\n"
                            "2026-12-17T09:30:12\tclasser3\tkolVUS-profil-1.txt\n"
                            "2026-12-17T09:30:12\tclasser\t\n"));
+
+        // A game killed is a session too; a game that could not be started is none.
+        const QString game = QDir(setup.programsFolder).filePath(QStringLiteral("classer"));
+        QFile killed(game);
+        QVERIFY(killed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        killed.write("#!/bin/sh\nkill -9 $$\n");
+        killed.close();
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QVERIFY(QFile::remove(game));
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QCOMPARE(notes.size(), 2);
+        QVERIFY(index.reset());
+        QCOMPARE(QString::fromUtf8(index.readAll()).count(QStringLiteral("\tclasser\t\n")), 2);
     }
 
 private:
