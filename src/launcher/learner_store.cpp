@@ -2,6 +2,7 @@
 #include "launcher/learner_store.h"
 
 #include "launcher/pictograms.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 const QString folderPrefix = QStringLiteral("eleve-");
@@ -21,22 +21,6 @@ bool isLearnerFolderName(const QString &folder)
 {
     static const QRegularExpression pattern(QStringLiteral("^eleve-[1-9][0-9]{0,5}$"));
     return pattern.match(folder).hasMatch();
-}
-// Qt 6.4 cannot make the trash when the user's data folder (~/.local/share) does not exist yet, and then
-// moves the folder into ./files of the working directory: the data folder is made first, and a move that
-// went anywhere but into a trash is undone.
-bool moveToTrash(const QString &folder)
-{
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString inTrash;
-    if (!QFile::moveToTrash(folder, &inTrash)) {
-        return false;
-    }
-    if (QFileInfo(inTrash).isAbsolute()) {
-        return true;
-    }
-    QFile::rename(inTrash, folder);
-    return false;
 }
 } // namespace
 
