@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 const QString folderPrefix = QStringLiteral("eleve-");
@@ -24,8 +23,9 @@ bool isLearnerFolderName(const QString &folder)
 }
 } // namespace
 
-LearnerStore::LearnerStore(QString classerFolder)
+LearnerStore::LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files)
     : m_folder(std::move(classerFolder))
+    , m_files(files ? std::move(files) : FileSystem::real())
 { }
 
 QString LearnerStore::listPath() const
@@ -51,26 +51,34 @@ QString LearnerStore::cleanName(const QString &name)
 bool LearnerStore::load(QString *error)
 {
     m_learners.clear();
+    m_loadProblem = readList();
+    if (error) {
+        *error = m_loadProblem;
+    }
+    return m_loadProblem.isEmpty();
+}
+
+QString LearnerStore::readList()
+{
     QFile file(listPath());
     if (!file.exists()) {
-        return true;
+        return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
-        }
-        return false;
+        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        if (error) {
-            *error = QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
-                         .arg(listPath(), parseError.errorString());
-        }
-        return false;
+        return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
+            .arg(listPath(), parseError.errorString());
     }
-    for (const QJsonValue &value : document.object().value(QStringLiteral("learners")).toArray()) {
+    const QJsonValue list = document.object().value(QStringLiteral("learners"));
+    if (!document.isObject() || !list.isArray()) {
+        return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : la liste « learners » manque")
+            .arg(listPath());
+    }
+    for (const QJsonValue &value : list.toArray()) {
         const QJsonObject entry = value.toObject();
         Learner learner { entry.value(QStringLiteral("folder")).toString(),
             cleanName(entry.value(QStringLiteral("name")).toString()),
@@ -79,7 +87,15 @@ bool LearnerStore::load(QString *error)
             m_learners << learner;
         }
     }
-    return true;
+    return {};
+}
+
+QString LearnerStore::refusal() const
+{
+    return m_loadProblem.isEmpty()
+        ? QString()
+        : QStringLiteral("Rien n'a été changé, pour ne pas perdre la liste des élèves : %1.")
+              .arg(m_loadProblem);
 }
 
 bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
@@ -89,11 +105,10 @@ bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
         list.append(QJsonObject { { QStringLiteral("folder"), learner.folder },
             { QStringLiteral("name"), learner.name }, { QStringLiteral("pictogram"), learner.pictogram } });
     }
-    QSaveFile file(listPath());
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject { { QStringLiteral("learners"), list } }).toJson()) < 0
-        || !file.commit()) {
-        *error = QStringLiteral("« %1 » n'a pas pu être enregistré : %2").arg(listPath(), file.errorString());
+    const QByteArray bytes = QJsonDocument(QJsonObject { { QStringLiteral("learners"), list } }).toJson();
+    if (const auto failure = m_files->writeAtomically(listPath(), bytes)) {
+        *error = QStringLiteral("« %1 » n'a pas pu être enregistré : %2")
+                     .arg(listPath(), frenchReason(*failure));
         return false;
     }
     return true;
@@ -101,6 +116,9 @@ bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
 
 QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) const
 {
+    if (const QString problem = refusal(); !problem.isEmpty()) {
+        return problem;
+    }
     if (name.isEmpty()) {
         return QStringLiteral("Le prénom est vide.");
     }
@@ -189,6 +207,9 @@ QString LearnerStore::change(int index, const QString &name, const QString &pict
 
 QString LearnerStore::remove(int index)
 {
+    if (const QString problem = refusal(); !problem.isEmpty()) {
+        return problem;
+    }
     QList<Learner> learners = m_learners;
     learners.removeAt(index);
     QString problem;
@@ -197,7 +218,14 @@ QString LearnerStore::remove(int index)
     }
     const QString folder = folderPath(m_learners.at(index));
     if (QFileInfo::exists(folder) && !moveToTrash(folder)) {
-        save(m_learners, &problem);
+        if (!save(m_learners, &problem)) {
+            // The list on disk no longer names the learner, though their folder stayed: say so.
+            m_learners = learners;
+            return QStringLiteral("Le dossier « %1 » n'a pas pu être mis à la corbeille, et la liste n'a pas "
+                                  "pu être rétablie : %2. L'élève n'est plus dans la liste, mais son "
+                                  "dossier est resté en place.")
+                .arg(folder, problem);
+        }
         return QStringLiteral("Le dossier « %1 » n'a pas pu être mis à la corbeille : rien n'a changé.")
             .arg(folder);
     }

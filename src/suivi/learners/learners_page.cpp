@@ -117,8 +117,16 @@ QString LearnersPage::chosenPictogram() const
 void LearnersPage::showSelected()
 {
     const int row = selectedRow();
-    m_change->setEnabled(row >= 0);
-    m_remove->setEnabled(row >= 0);
+    // An unreadable list is never written over: nothing can be changed until the adult repairs the file.
+    const QString &unreadable = m_model->store().loadProblem();
+    m_add->setEnabled(unreadable.isEmpty());
+    m_change->setEnabled(unreadable.isEmpty() && row >= 0);
+    m_remove->setEnabled(unreadable.isEmpty() && row >= 0);
+    if (!unreadable.isEmpty()) {
+        m_message->setText(QStringLiteral("%1. Les élèves ne peuvent être ni ajoutés, ni changés, ni "
+                                          "retirés tant que ce fichier n'est pas réparé.")
+                               .arg(unreadable));
+    }
     m_count->setText(QStringLiteral("Élèves de cet ordinateur : %1 sur %2. Chacun choisit son nom dans "
                                     "« Qui joue ? » en lançant le jeu depuis le menu.")
                          .arg(m_model->rowCount())
