@@ -59,7 +59,15 @@ bool moveToTrash(const QString &path)
     if (QFileInfo(inTrash).isAbsolute()) {
         return true;
     }
-    QFile::rename(inTrash, path);
+    // Put back, and the makeshift trash taken away again: its note on the file, then its folders if empty.
+    if (!QFile::rename(inTrash, path)) {
+        return false;
+    }
+    const QFileInfo moved(inTrash);
+    const QDir makeshift = moved.dir().filePath(QStringLiteral(".."));
+    QFile::remove(makeshift.filePath(QStringLiteral("info/%1.trashinfo").arg(moved.fileName())));
+    makeshift.rmdir(QStringLiteral("info"));
+    makeshift.rmdir(moved.dir().dirName());
     return false;
 }
 
