@@ -282,6 +282,8 @@ private slots:
     {
         QFETCH(bool, chosen);
         Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
         qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
         LearnerStore store(home.folder);
         for (const char *name : { "Léa", "Tom", "Inès" }) {

@@ -15,6 +15,8 @@ private slots:
     void addRenameRemove()
     {
         QTemporaryDir home;
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
         const QString classer = home.filePath(QStringLiteral("Classer"));
         bool answer = false;
