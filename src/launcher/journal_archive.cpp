@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/journal_archive.h"
 
+#include "journal/journal_format.h"
 #include "journal/profile_store.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ bool moveFile(const QString &from, const QString &to, QString *error)
 
 QString profileFolder(const QString &gameFolder)
 {
-    return QDir(gameFolder).filePath(QStringLiteral("personnalisation/profil"));
+    return QDir(gameFolder).filePath(ProfileFile::folder.toString());
 }
 
 QString archivesFolder(const QString &gameFolder)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/learner_store.h"
 
+#include "launcher/game_folder.h"
 #include "launcher/pictograms.h"
 #include "platform/file_system.h"
 
@@ -134,9 +135,7 @@ QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) 
 bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
 {
     const QDir folder(folderPath(learner));
-    if (!folder.mkpath(QStringLiteral("personnalisation/profil"))) {
-        *error = QStringLiteral("impossible de créer le dossier « %1 »")
-                     .arg(folder.filePath(QStringLiteral("personnalisation/profil")));
+    if (!GameFolder::makeProfileFolder(folder.path(), error)) {
         return false;
     }
     const QString images = folder.filePath(QStringLiteral("images"));
