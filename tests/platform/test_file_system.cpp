@@ -44,7 +44,8 @@ private slots:
 
         QCOMPARE(moveToTrash(picture), trashed);
         QCOMPARE(QFileInfo::exists(picture), !trashed);
-        QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(
+            QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         if (trashed) {
             QFile inTrash(dir.filePath(dataFolder + QStringLiteral("/Trash/files/chat.bmp")));
             QVERIFY(inTrash.open(QIODevice::ReadOnly));
