@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/game_folder.h"
 
+#include "launcher/journal_archive.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
@@ -43,12 +45,17 @@ bool prepare(const QString &folder, const QString &demoImages, QString *error)
         ok = copyPictures(demoImages, images, error);
     }
     // Made again if the adult removed it, or leaving the game could not save the journal.
-    if (!dir.mkpath(QStringLiteral("personnalisation/profil"))) {
-        *error = QStringLiteral("impossible de créer le dossier « %1 »")
-                     .arg(dir.filePath(QStringLiteral("personnalisation/profil")));
+    return makeProfileFolder(folder, error) && ok;
+}
+
+bool makeProfileFolder(const QString &folder, QString *error)
+{
+    const QString profil = JournalArchive::profileFolder(folder);
+    if (!QDir().mkpath(profil)) {
+        *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(profil);
         return false;
     }
-    return ok;
+    return true;
 }
 
 } // namespace GameFolder

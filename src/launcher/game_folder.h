@@ -12,4 +12,8 @@ namespace GameFolder {
 // *error, if the folder cannot be made; a copy that fails is done again at the next start.
 bool prepare(const QString &folder, const QString &demoImages, QString *error);
 
+// Makes the profile folder of `folder` where the game saves its journals, if it is missing. False, with
+// the reason in *error, if it cannot be made.
+bool makeProfileFolder(const QString &folder, QString *error);
+
 } // namespace GameFolder

@@ -3,7 +3,8 @@
 
 #include <QProcess>
 
-int runInFolder(const QString &program, const QString &folder, QString *error, const QStringList &arguments)
+RunOutcome runInFolder(
+    const QString &program, const QString &folder, QString *error, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(program);
@@ -12,10 +13,12 @@ int runInFolder(const QString &program, const QString &folder, QString *error, c
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();
-    if (!process.waitForStarted(-1) || !process.waitForFinished(-1)
-        || process.exitStatus() != QProcess::NormalExit) {
+    RunOutcome outcome;
+    outcome.started = process.waitForStarted(-1);
+    if (!outcome.started || !process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
         *error = QStringLiteral("« %1 » : %2").arg(program, process.errorString());
-        return -1;
+        return outcome;
     }
-    return process.exitCode();
+    outcome.status = process.exitCode();
+    return outcome;
 }

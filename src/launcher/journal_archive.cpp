@@ -1,36 +1,88 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/journal_archive.h"
 
+#include "journal/journal_format.h"
 #include "journal/profile_store.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <utility>
 #include <vector>
 
 namespace JournalArchive {
 
+namespace {
+// Writes a new file at `to` with the bytes and date of `from`, checked by reading both back, then removes
+// `from`. Fails without touching either if `to` exists; a copy that does not check out is taken away again.
+bool copyThenRemove(const QString &from, const QString &to, QString *error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
+    if (source.error() != QFileDevice::NoError) {
+        *error = source.errorString();
+        return false;
+    }
+    source.close();
+    QFile target(to);
+    // NewOnly: never replaces a file, even one made meanwhile.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        *error = target.errorString();
+        return false;
+    }
+    const bool written = target.write(bytes) == bytes.size() && target.flush()
+        && target.setFileTime(modified, QFileDevice::FileModificationTime);
+    *error = target.errorString();
+    target.close();
+    QFile copy(to);
+    if (!written || !copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes
+        || QFileInfo(to).lastModified() != modified) {
+        if (written) {
+            *error = QStringLiteral("la copie dans « %1 » ne correspond pas à l'original").arg(to);
+        }
+        copy.close();
+        QFile::remove(to);
+        return false;
+    }
+    if (!source.remove()) {
+        *error = source.errorString();
+        QFile::remove(to);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool moveFile(const QString &from, const QString &to, QString *error)
 {
-    const QDateTime modified = QFileInfo(from).lastModified();
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
+        *error = QStringLiteral("« %1 » existe déjà").arg(to);
+        return false;
+    }
+    // Across disks (an archive folder linked to a USB key) QFile::rename would copy and then remove the
+    // original without checking the copy: such a move is done, and checked, here.
+    if (QStorageInfo(QFileInfo(from).absolutePath()) != QStorageInfo(QFileInfo(to).absolutePath())) {
+        return copyThenRemove(from, to, error);
+    }
     QFile file(from);
-    // QFile::rename never replaces an existing file; across disks it copies, then removes the original.
+    // On one disk a rename keeps the bytes and the date, and never replaces an existing file.
     if (!file.rename(to)) {
         *error = file.errorString();
         return false;
-    }
-    QFile moved(to);
-    if (QFileInfo(to).lastModified() != modified && moved.open(QIODevice::ReadWrite)) {
-        moved.setFileTime(modified, QFileDevice::FileModificationTime);
     }
     return true;
 }
 
 QString profileFolder(const QString &gameFolder)
 {
-    return QDir(gameFolder).filePath(QStringLiteral("personnalisation/profil"));
+    return QDir(gameFolder).filePath(ProfileFile::folder.toString());
 }
 
 QString archivesFolder(const QString &gameFolder)

@@ -17,7 +17,8 @@ inline constexpr int threshold = 90;
 // returns false and sets *error to the reason, in French.
 using FileMover = std::function<bool(const QString &from, const QString &to, QString *error)>;
 
-// The machine's own move: a rename where the two paths share a disk, else a copy that keeps the date.
+// The machine's own move: a rename where the two paths share a disk; across disks a copy, checked byte for
+// byte and for its date before the original is removed. Never replaces a file.
 bool moveFile(const QString &from, const QString &to, QString *error);
 
 // Paths inside a game folder.

@@ -26,7 +26,7 @@ int launch(const QString &program, const LaunchSetup &setup, const QStringList &
     }
     const QString programPath = QDir(setup.programsFolder).filePath(program);
     if (program == QLatin1String("classer-suivi")) {
-        const int status = runInFolder(programPath, classer, &problem, photos);
+        const int status = runInFolder(programPath, classer, &problem, photos).status;
         if (status < 0) {
             note(problem);
         }
@@ -57,14 +57,15 @@ int launch(const QString &program, const LaunchSetup &setup, const QStringList &
     }
     const auto before = SessionIndex::snapshot(folder);
     const QDateTime started = setup.now();
-    const int status = runInFolder(programPath, folder, &problem);
-    if (status < 0) {
+    const RunOutcome run = runInFolder(programPath, folder, &problem);
+    if (run.status < 0) {
         note(problem);
     }
-    const QString journal = SessionIndex::newJournal(folder, before);
-    if (forLearner && (status >= 0 || !journal.isEmpty())
-        && !SessionIndex::append(folder, started, program, journal, &problem)) {
+    // A game that crashed or was closed from outside still had its session: noted, with any journal saved.
+    if (forLearner && run.started
+        && !SessionIndex::append(
+            folder, started, program, SessionIndex::newJournal(folder, before), &problem)) {
         note(problem);
     }
-    return status;
+    return run.status;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/learner_store.h"
 
+#include "launcher/game_folder.h"
 #include "launcher/pictograms.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 const QString folderPrefix = QStringLiteral("eleve-");
@@ -22,26 +22,11 @@ bool isLearnerFolderName(const QString &folder)
     static const QRegularExpression pattern(QStringLiteral("^eleve-[1-9][0-9]{0,5}$"));
     return pattern.match(folder).hasMatch();
 }
-// Qt 6.4 cannot make the trash when the user's data folder (~/.local/share) does not exist yet, and then
-// moves the folder into ./files of the working directory: the data folder is made first, and a move that
-// went anywhere but into a trash is undone.
-bool moveToTrash(const QString &folder)
-{
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QString inTrash;
-    if (!QFile::moveToTrash(folder, &inTrash)) {
-        return false;
-    }
-    if (QFileInfo(inTrash).isAbsolute()) {
-        return true;
-    }
-    QFile::rename(inTrash, folder);
-    return false;
-}
 } // namespace
 
-LearnerStore::LearnerStore(QString classerFolder)
+LearnerStore::LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files)
     : m_folder(std::move(classerFolder))
+    , m_files(files ? std::move(files) : FileSystem::real())
 { }
 
 QString LearnerStore::listPath() const
@@ -67,26 +52,34 @@ QString LearnerStore::cleanName(const QString &name)
 bool LearnerStore::load(QString *error)
 {
     m_learners.clear();
+    m_loadProblem = readList();
+    if (error) {
+        *error = m_loadProblem;
+    }
+    return m_loadProblem.isEmpty();
+}
+
+QString LearnerStore::readList()
+{
     QFile file(listPath());
     if (!file.exists()) {
-        return true;
+        return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
-        }
-        return false;
+        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
     }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        if (error) {
-            *error = QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
-                         .arg(listPath(), parseError.errorString());
-        }
-        return false;
+        return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
+            .arg(listPath(), parseError.errorString());
     }
-    for (const QJsonValue &value : document.object().value(QStringLiteral("learners")).toArray()) {
+    const QJsonValue list = document.object().value(QStringLiteral("learners"));
+    if (!document.isObject() || !list.isArray()) {
+        return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : la liste « learners » manque")
+            .arg(listPath());
+    }
+    for (const QJsonValue &value : list.toArray()) {
         const QJsonObject entry = value.toObject();
         Learner learner { entry.value(QStringLiteral("folder")).toString(),
             cleanName(entry.value(QStringLiteral("name")).toString()),
@@ -95,7 +88,15 @@ bool LearnerStore::load(QString *error)
             m_learners << learner;
         }
     }
-    return true;
+    return {};
+}
+
+QString LearnerStore::refusal() const
+{
+    return m_loadProblem.isEmpty()
+        ? QString()
+        : QStringLiteral("Rien n'a été changé, pour ne pas perdre la liste des élèves : %1.")
+              .arg(m_loadProblem);
 }
 
 bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
@@ -105,11 +106,10 @@ bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
         list.append(QJsonObject { { QStringLiteral("folder"), learner.folder },
             { QStringLiteral("name"), learner.name }, { QStringLiteral("pictogram"), learner.pictogram } });
     }
-    QSaveFile file(listPath());
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject { { QStringLiteral("learners"), list } }).toJson()) < 0
-        || !file.commit()) {
-        *error = QStringLiteral("« %1 » n'a pas pu être enregistré : %2").arg(listPath(), file.errorString());
+    const QByteArray bytes = QJsonDocument(QJsonObject { { QStringLiteral("learners"), list } }).toJson();
+    if (const auto failure = m_files->writeAtomically(listPath(), bytes)) {
+        *error = QStringLiteral("« %1 » n'a pas pu être enregistré : %2")
+                     .arg(listPath(), frenchReason(*failure));
         return false;
     }
     return true;
@@ -117,6 +117,9 @@ bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
 
 QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) const
 {
+    if (const QString problem = refusal(); !problem.isEmpty()) {
+        return problem;
+    }
     if (name.isEmpty()) {
         return QStringLiteral("Le prénom est vide.");
     }
@@ -132,9 +135,7 @@ QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) 
 bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
 {
     const QDir folder(folderPath(learner));
-    if (!folder.mkpath(QStringLiteral("personnalisation/profil"))) {
-        *error = QStringLiteral("impossible de créer le dossier « %1 »")
-                     .arg(folder.filePath(QStringLiteral("personnalisation/profil")));
+    if (!GameFolder::makeProfileFolder(folder.path(), error)) {
         return false;
     }
     const QString images = folder.filePath(QStringLiteral("images"));
@@ -205,6 +206,9 @@ QString LearnerStore::change(int index, const QString &name, const QString &pict
 
 QString LearnerStore::remove(int index)
 {
+    if (const QString problem = refusal(); !problem.isEmpty()) {
+        return problem;
+    }
     QList<Learner> learners = m_learners;
     learners.removeAt(index);
     QString problem;
@@ -213,7 +217,14 @@ QString LearnerStore::remove(int index)
     }
     const QString folder = folderPath(m_learners.at(index));
     if (QFileInfo::exists(folder) && !moveToTrash(folder)) {
-        save(m_learners, &problem);
+        if (!save(m_learners, &problem)) {
+            // The list on disk no longer names the learner, though their folder stayed: say so.
+            m_learners = learners;
+            return QStringLiteral("Le dossier « %1 » n'a pas pu être mis à la corbeille, et la liste n'a pas "
+                                  "pu être rétablie : %2. L'élève n'est plus dans la liste, mais son "
+                                  "dossier est resté en place.")
+                .arg(folder, problem);
+        }
         return QStringLiteral("Le dossier « %1 » n'a pas pu être mis à la corbeille : rien n'a changé.")
             .arg(folder);
     }

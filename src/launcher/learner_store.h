@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QList>
 #include <QString>
+#include <memory>
 
 // A learner of a class sharing one machine: a first name, a pictogram to find it by without reading, and
 // a working folder of their own under ~/Classer, named once at creation ("eleve-3"), never from the name.
@@ -22,10 +25,14 @@ public:
     static constexpr int maximum = 30;
     static constexpr int longestName = 30;
 
-    explicit LearnerStore(QString classerFolder);
+    // Writes the list through files (the machine's own file system if null; tests make writes fail).
+    explicit LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files = {});
 
-    // Reads the list again; no file means no learners. False, with the reason, if the file cannot be read.
+    // Reads the list again; no file means no learners. False, with the reason, if the file cannot be read:
+    // the store then refuses every change with that reason, so the file is never written over.
     bool load(QString *error = nullptr);
+    // Why the last load failed, or an empty text.
+    const QString &loadProblem() const { return m_loadProblem; }
     const QList<Learner> &learners() const { return m_learners; }
     QString folderPath(const Learner &learner) const;
     QString listPath() const;
@@ -45,9 +52,13 @@ public:
     static QString cleanName(const QString &name);
 
 private:
+    QString readList();
+    QString refusal() const;
     QString checkEntry(const QString &name, const QString &pictogram) const;
     bool save(const QList<Learner> &learners, QString *error) const;
 
     QString m_folder;
+    std::shared_ptr<FileSystem> m_files;
     QList<Learner> m_learners;
+    QString m_loadProblem;
 };

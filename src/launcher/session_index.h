@@ -10,7 +10,7 @@
 // started from the chooser: `seances.txt`, UTF-8 text, a header line then one line per session, its fields
 // separated by tabs: the date and time it started (ISO 8601, local time), the edition's program
 // ("classer" or "classer3"), and the name of the profile file it wrote, empty if it wrote none (the game
-// closed from outside).
+// closed without FIN, crashed or was killed). A game that could not be started has no line.
 namespace SessionIndex {
 
 QString path(const QString &gameFolder);

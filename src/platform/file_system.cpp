@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_system.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cerrno>
 
 namespace {
@@ -44,6 +46,30 @@ public:
 };
 
 } // namespace
+
+bool moveToTrash(const QString &path)
+{
+    // Qt 6.4 cannot make the trash when the data folder (~/.local/share) does not exist, and then moves the
+    // file into ./files of the working folder and reports success: a path that is not absolute tells it.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash)) {
+        return false;
+    }
+    if (QFileInfo(inTrash).isAbsolute()) {
+        return true;
+    }
+    // Put back, and the makeshift trash taken away again: its note on the file, then its folders if empty.
+    if (!QFile::rename(inTrash, path)) {
+        return false;
+    }
+    const QFileInfo moved(inTrash);
+    const QDir makeshift = moved.dir().filePath(QStringLiteral(".."));
+    QFile::remove(makeshift.filePath(QStringLiteral("info/%1.trashinfo").arg(moved.fileName())));
+    makeshift.rmdir(QStringLiteral("info"));
+    makeshift.rmdir(moved.dir().dirName());
+    return false;
+}
 
 std::shared_ptr<FileSystem> FileSystem::real()
 {

@@ -19,6 +19,10 @@ struct FileError
 // The C library answers in English where no French locale is installed, so the common reasons are ours.
 QString frenchReason(const FileError &error);
 
+// Moves a file or folder into the user's trash, making the user's data folder first if need be. False if
+// it did not reach the trash; it is then where it was, as far as the system lets it be put back.
+bool moveToTrash(const QString &path);
+
 // The few file operations the program needs, as a seam: tests replace it to produce the rare failures
 // (an undeletable file, a write that stops midway) that cannot be staged on a real disk as root.
 class FileSystem

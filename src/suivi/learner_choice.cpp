@@ -43,7 +43,7 @@ void LearnerChoice::load(const QString &classerFolder)
     m_learners.clear();
     if (!classerFolder.isEmpty()) {
         LearnerStore store(classerFolder);
-        store.load(); // an unreadable list is the learners page's to report
+        store.load(); // an unreadable list is the learners page's to report, which then changes nothing
         m_learners = store.learners();
     }
     const QSignalBlocker quiet(m_combo);

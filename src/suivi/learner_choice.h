@@ -22,6 +22,8 @@ public:
     // Lists the learners of classerFolder again (none for an empty path), keeping the entry shown where it
     // still is; hidden when there are none.
     void load(const QString &classerFolder);
+    // Lists the learners of the same folder again, after the learners page changed them.
+    void reload() { load(m_classerFolder); }
     bool hasLearners() const { return !m_learners.isEmpty(); }
     QComboBox *combo() const { return m_combo; }
 

@@ -250,8 +250,11 @@ void SuiviWindow::buildMenus()
     QAction *exportAction
         = file->addAction(QStringLiteral("&Exporter le tableau en CSV…"), this, &SuiviWindow::exportCsv);
     exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    file->addAction(
-        QStringLiteral("É&lèves de cet ordinateur…"), this, [this] { LearnersPage::openWindow(this); });
+    QAction *learners = file->addAction(QStringLiteral("É&lèves de cet ordinateur…"), this, [this] {
+        connect(LearnersPage::openWindow(m_options.classerFolder, this), &LearnersPage::learnersChanged,
+            m_learnerChoice, &LearnerChoice::reload, Qt::UniqueConnection);
+    });
+    learners->setEnabled(!m_options.classerFolder.isEmpty());
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("&Quitter"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

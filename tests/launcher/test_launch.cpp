@@ -175,6 +175,80 @@ private slots:
         QVERIFY(QFileInfo::exists(home.folder + QStringLiteral("/started")));
     }
 
+    // Should moving back fail too, the journals left in the archive are named, and none is lost.
+    void failedMoveBackIsNamed()
+    {
+        Home home(93);
+        auto moves = std::make_shared<int>(0);
+        const auto move = [moves](const QString &from, const QString &to, QString *error) {
+            // The 40th move fails, and so does the first move back (of the 39th journal moved).
+            if (++*moves == 40 || *moves == 41) {
+                *error = QStringLiteral("Erreur d'entrée/sortie");
+                return false;
+            }
+            return JournalArchive::moveFile(from, to, error);
+        };
+        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime, move);
+        QCOMPARE(home.archives().size(), 1);
+        const QDir archive(
+            home.folder + QStringLiteral("/personnalisation/archives/") + home.archives().first());
+        const QStringList stranded = archive.entryList(QDir::Files);
+        QCOMPARE(stranded.size(), 1);
+        QVERIFY2(outcome.problem.endsWith(
+                     QStringLiteral(" ; restés dans l'archive : %1").arg(archive.filePath(stranded.first()))),
+            qPrintable(outcome.problem));
+        QCOMPARE(outcome.moved, 0);
+        for (int n = 1; n <= 93; ++n) {
+            const QString name = QStringLiteral("kolVUS-profil-%1.txt").arg(n);
+            QFile journal((stranded.first() == name ? archive : home.profil).filePath(name));
+            QVERIFY2(journal.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(journal.readAll(), Home::bytesOf(n));
+        }
+    }
+
+    // A move keeps the bytes and the date, onto another disk too (an archive folder linked to a USB key),
+    // and never replaces a file: then both stay as they were.
+    void moveKeepsBytesAndDate_data()
+    {
+        QTest::addColumn<bool>("otherDisk");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("same disk") << false << false;
+        QTest::newRow("same disk, name taken") << false << true;
+        QTest::newRow("other disk") << true << false;
+        QTest::newRow("other disk, name taken") << true << true;
+    }
+    void moveKeepsBytesAndDate()
+    {
+        QFETCH(bool, otherDisk);
+        QFETCH(bool, taken);
+        QTemporaryDir here;
+        QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
+        if (otherDisk && (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(here.path()))) {
+            QSKIP("no second file system at /dev/shm");
+        }
+        const QString from = here.filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        const QString to = QDir(otherDisk ? other.path() : here.filePath(QStringLiteral("archive")))
+                               .filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(to).path()));
+        Home::write(from, 7);
+        if (taken) {
+            Home::write(to, 500);
+        }
+        QString error;
+        QCOMPARE(JournalArchive::moveFile(from, to, &error), !taken);
+        QCOMPARE(QFileInfo::exists(from), taken);
+        if (taken) {
+            QCOMPARE(error, QStringLiteral("« %1 » existe déjà").arg(to));
+            QFile kept(from);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), Home::bytesOf(7));
+        }
+        QFile moved(to);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), Home::bytesOf(taken ? 500 : 7));
+        QCOMPARE(QFileInfo(to).lastModified(), Home::dateOf(taken ? 500 : 7));
+    }
+
     // First use: ~/Classer is made with a copy of the demo pictures and an empty profile folder; later the
     // adult's pictures are kept, and journals under 90 stay where they are.
     void firstUseMakesTheFolder()
@@ -208,6 +282,8 @@ private slots:
     {
         QFETCH(bool, chosen);
         Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
         qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
         LearnerStore store(home.folder);
         for (const char *name : { "Léa", "Tom", "Inès" }) {
@@ -251,6 +327,21 @@ private slots:
             QStringLiteral("date\tédition\tjournal\n"
                            "2026-12-17T09:30:12\tclasser3\tkolVUS-profil-1.txt\n"
                            "2026-12-17T09:30:12\tclasser\t\n"));
+
+        // A game killed is a session too; a game that could not be started is none.
+        const QString game = QDir(setup.programsFolder).filePath(QStringLiteral("classer"));
+        QFile killed(game);
+        QVERIFY(killed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        killed.write("#!/bin/sh\nkill -9 $$\n");
+        killed.close();
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QVERIFY(QFile::remove(game));
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QCOMPARE(notes.size(), 2);
+        QVERIFY(index.reset());
+        QCOMPARE(QString::fromUtf8(index.readAll()).count(QStringLiteral("\tclasser\t\n")), 2);
     }
 
 private:

@@ -12,16 +12,58 @@ struct Classer
 {
     QTemporaryDir home;
     QString folder = home.filePath(QStringLiteral("Classer"));
+    QByteArray previousData = qgetenv("XDG_DATA_HOME");
     Classer()
     {
         QDir().mkpath(folder + QStringLiteral("/images"));
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
+    }
+    ~Classer() { qputenv("XDG_DATA_HOME", previousData); }
+    // The trash cannot be made: its data folder would be under a file.
+    void breakTheTrash() const
+    {
+        QFile blocker(home.filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("blocker/share")).toLocal8Bit());
     }
     QString trashed(const QString &name) const
     {
         return home.filePath(QStringLiteral("share/Trash/files/") + name);
     }
 };
+// The machine's file system, except that writes fail (a full disk) once the first few are done.
+class WritesStopping final : public FileSystem
+{
+public:
+    explicit WritesStopping(int allowed)
+        : m_allowed(allowed)
+    { }
+    bool isFile(const QString &path) const override { return m_real->isFile(path); }
+    bool remove(const QString &path) override { return m_real->remove(path); }
+    std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
+    {
+        if (m_allowed-- <= 0) {
+            return FileError { ENOSPC, {} };
+        }
+        return m_real->writeAtomically(path, bytes);
+    }
+
+private:
+    int m_allowed;
+    std::shared_ptr<FileSystem> m_real = FileSystem::real();
+};
+
+QStringList listedNames(const QString &classerFolder)
+{
+    LearnerStore store(classerFolder);
+    QStringList names;
+    if (store.load()) {
+        for (const Learner &learner : store.learners()) {
+            names << learner.name;
+        }
+    }
+    return names;
+}
 } // namespace
 
 class LearnerStoreTest : public QObject
@@ -101,6 +143,46 @@ private slots:
         QVERIFY(again.load());
         QCOMPARE(again.learners().size(), 1);
         QCOMPARE(again.learners().at(0).name, QStringLiteral("Inès"));
+    }
+
+    // When the trash refuses the folder, the list is put back; if even that cannot be written, the adult is
+    // told the learner left the list though the folder stayed, never that nothing changed.
+    void removalTheTrashRefuses_data()
+    {
+        QTest::addColumn<int>("writesAllowed");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("list put back") << 100 << QStringLiteral("rien n'a changé.")
+                                       << QStringList { QStringLiteral("Tom"), QStringLiteral("Inès") };
+        QTest::newRow("list not put back")
+            << 3
+            << QStringLiteral(
+                   "et la liste n'a pas pu être rétablie : « %1 » n'a pas pu être enregistré : Aucun "
+                   "espace disponible sur le périphérique. L'élève n'est plus dans la liste, mais "
+                   "son dossier est resté en place.")
+            << QStringList { QStringLiteral("Inès") };
+    }
+    void removalTheTrashRefuses()
+    {
+        QFETCH(int, writesAllowed);
+        QFETCH(QString, problem);
+        QFETCH(QStringList, listed);
+        Classer classer;
+        LearnerStore store(classer.folder, std::make_shared<WritesStopping>(writesAllowed));
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("voiture")), QString());
+        QCOMPARE(store.add(QStringLiteral("Inès"), QStringLiteral("soleil")), QString());
+        const QString tom = store.folderPath(store.learners().at(0));
+        classer.breakTheTrash();
+
+        const QString said = store.remove(0);
+        const QString expected
+            = problem.contains(QLatin1String("%1")) ? problem.arg(store.listPath()) : problem;
+        QVERIFY2(said.endsWith(expected), qPrintable(said));
+        QVERIFY(
+            said.startsWith(QStringLiteral("Le dossier « %1 » n'a pas pu être mis à la corbeille").arg(tom)));
+        QVERIFY(QFileInfo(tom + QStringLiteral("/personnalisation/profil")).isDir());
+        QCOMPARE(listedNames(classer.folder), listed);
+        QCOMPARE(store.learners().size(), listed.size());
     }
 
     void refusedEntriesChangeNothing_data()

@@ -15,6 +15,8 @@ private slots:
     void addRenameRemove()
     {
         QTemporaryDir home;
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
         const QString classer = home.filePath(QStringLiteral("Classer"));
         bool answer = false;
@@ -71,6 +73,59 @@ private slots:
                     .isDir());
         QVERIFY(stored.load());
         QCOMPARE(stored.learners().size(), 1);
+    }
+
+    // A list that cannot be read is shown as such and never written over: adding, changing and removing
+    // are refused, and the file stays as the adult left it.
+    void unreadableListIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("bad JSON") << QByteArray(R"({"learners":[{"folder":"eleve-1",)")
+                                  << QStringLiteral("n'est pas une liste d'élèves lisible");
+        QTest::newRow("not an object") << QByteArray(R"([{"folder":"eleve-1","name":"Léa"}])")
+                                       << QStringLiteral("la liste « learners » manque");
+        QTest::newRow("learners not a list")
+            << QByteArray(R"({"learners":"Léa"})") << QStringLiteral("la liste « learners » manque");
+        QTest::newRow("a folder, not a file") << QByteArray() << QStringLiteral("n'a pas pu être lu");
+    }
+    void unreadableListIsKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        const QString classer = home.filePath(QStringLiteral("Classer"));
+        const QString list = classer + QStringLiteral("/eleves.json");
+        QVERIFY(QDir().mkpath(classer + QStringLiteral("/eleve-1")));
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(list));
+        } else {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+
+        LearnersPage page(classer, [](QWidget *, const QString &) { return true; });
+        QVERIFY2(page.message()->text().contains(reason), qPrintable(page.message()->text()));
+        QVERIFY(page.message()->text().contains(list));
+        QVERIFY(!page.addButton()->isEnabled());
+        QVERIFY(!page.changeButton()->isEnabled());
+        QVERIFY(!page.removeButton()->isEnabled());
+
+        for (const QString &problem : { page.model()->add(QStringLiteral("Tom"), QStringLiteral("chat")),
+                 page.model()->change(0, QStringLiteral("Tom"), QStringLiteral("chat")),
+                 page.model()->remove(0) }) {
+            QVERIFY2(problem.contains(reason), qPrintable(problem));
+        }
+        if (content.isEmpty()) {
+            QVERIFY(QFileInfo(list).isDir());
+        } else {
+            QFile file(list);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+        QCOMPARE(QDir(classer).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList { QStringLiteral("eleve-1"), QStringLiteral("eleves.json") }));
     }
 };
 

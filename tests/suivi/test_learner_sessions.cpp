@@ -6,12 +6,19 @@
 #include "registry.h"
 #include "suivi/learner_choice.h"
 #include "suivi/learner_sessions.h"
+#include "suivi/learners/learner_list_model.h"
+#include "suivi/learners/learners_page.h"
 #include "suivi/reading/csv_export.h"
 #include "suivi/session_model.h"
 #include "suivi/suivi_window.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -183,6 +190,43 @@ private slots:
         SuiviWindow plain(alone);
         QVERIFY(!plain.learnerChoice()->isVisibleTo(&plain));
         QCOMPARE(plain.proxy()->rowCount(), 1);
+    }
+
+    // The learners window opens on the window's own learners folder, once however often it is asked for,
+    // and a learner added there is offered at once in the choice above the table.
+    void learnersWindowFeedsTheChoice()
+    {
+        TwoLearners machine;
+        Seams seams;
+        SuiviOptions options = seams.options(JournalArchive::profileFolder(machine.lea));
+        options.classerFolder = machine.root();
+        SuiviWindow window(options);
+        QAction *learners = nullptr;
+        for (QAction *action : window.findChildren<QAction *>()) {
+            if (action->text() == QStringLiteral("É&lèves de cet ordinateur…")) {
+                learners = action;
+            }
+        }
+        QVERIFY(learners && learners->isEnabled());
+        learners->trigger();
+        learners->trigger();
+        const auto pages = window.findChildren<LearnersPage *>();
+        QCOMPARE(pages.size(), 1);
+        LearnersPage *page = pages.first();
+        QCOMPARE(page->model()->rowCount(), 2);
+
+        page->nameEdit()->setText(QStringLiteral("Inès"));
+        page->pictograms()->button(2)->click();
+        page->addButton()->click();
+        QCOMPARE(window.learnerChoice()->combo()->count(), 4);
+        QCOMPARE(window.learnerChoice()->combo()->itemText(3), QStringLiteral("Inès"));
+        page->close();
+
+        // Without a learners folder there is no window to open.
+        SuiviWindow plain(seams.options(JournalArchive::profileFolder(machine.lea)));
+        for (QAction *action : plain.findChildren<QAction *>()) {
+            QVERIFY(action->text() != learners->text() || !action->isEnabled());
+        }
     }
 
     void editionFromTheIndex_data()

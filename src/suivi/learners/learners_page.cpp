@@ -5,7 +5,6 @@
 #include "suivi/learners/learner_list_model.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,14 +91,21 @@ LearnersPage::LearnersPage(const QString &classerFolder, Confirm confirm, QWidge
     showSelected();
 }
 
-void LearnersPage::openWindow(QWidget *parent)
+LearnersPage *LearnersPage::openWindow(const QString &classerFolder, QWidget *parent)
 {
-    auto *page = new LearnersPage(QDir::home().filePath(QStringLiteral("Classer")), {}, parent);
-    page->setWindowFlag(Qt::Window);
-    page->setAttribute(Qt::WA_DeleteOnClose);
-    page->setWindowTitle(QStringLiteral("Élèves"));
-    page->resize(900, 520);
-    page->show();
+    // One window only: two, each with the list as it read it, would write over each other's changes.
+    LearnersPage *open = parent ? parent->findChild<LearnersPage *>({}, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!open) {
+        open = new LearnersPage(classerFolder, {}, parent);
+        open->setWindowFlag(Qt::Window);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->setWindowTitle(QStringLiteral("Élèves"));
+        open->resize(900, 520);
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
 }
 
 int LearnersPage::selectedRow() const
@@ -117,8 +123,16 @@ QString LearnersPage::chosenPictogram() const
 void LearnersPage::showSelected()
 {
     const int row = selectedRow();
-    m_change->setEnabled(row >= 0);
-    m_remove->setEnabled(row >= 0);
+    // An unreadable list is never written over: nothing can be changed until the adult repairs the file.
+    const QString &unreadable = m_model->store().loadProblem();
+    m_add->setEnabled(unreadable.isEmpty());
+    m_change->setEnabled(unreadable.isEmpty() && row >= 0);
+    m_remove->setEnabled(unreadable.isEmpty() && row >= 0);
+    if (!unreadable.isEmpty()) {
+        m_message->setText(QStringLiteral("%1. Les élèves ne peuvent être ni ajoutés, ni changés, ni "
+                                          "retirés tant que ce fichier n'est pas réparé.")
+                               .arg(unreadable));
+    }
     m_count->setText(QStringLiteral("Élèves de cet ordinateur : %1 sur %2. Chacun choisit son nom dans "
                                     "« Qui joue ? » en lançant le jeu depuis le menu.")
                          .arg(m_model->rowCount())
@@ -147,6 +161,7 @@ void LearnersPage::addLearner()
     report(problem, QStringLiteral("%1 a été ajouté.").arg(name));
     if (problem.isEmpty()) {
         m_list->setCurrentIndex(m_model->index(m_model->rowCount() - 1));
+        emit learnersChanged();
     }
 }
 
@@ -157,8 +172,11 @@ void LearnersPage::changeLearner()
         return;
     }
     const QString name = LearnerStore::cleanName(m_name->text());
-    report(m_model->change(row, name, chosenPictogram()),
-        QStringLiteral("Changements enregistrés pour %1.").arg(name));
+    const QString problem = m_model->change(row, name, chosenPictogram());
+    report(problem, QStringLiteral("Changements enregistrés pour %1.").arg(name));
+    if (problem.isEmpty()) {
+        emit learnersChanged();
+    }
 }
 
 void LearnersPage::removeLearner()
@@ -177,4 +195,6 @@ void LearnersPage::removeLearner()
     }
     report(m_model->remove(row),
         QStringLiteral("%1 a été retiré ; son dossier est dans la corbeille.").arg(name));
+    // Even a failed removal can leave the learner out of the list (when it could not be put back).
+    emit learnersChanged();
 }

@@ -24,8 +24,9 @@ public:
 
     explicit LearnersPage(const QString &classerFolder, Confirm confirm = {}, QWidget *parent = nullptr);
 
-    // Opens the page for ~/Classer in a window of its own, beside parent.
-    static void openWindow(QWidget *parent);
+    // Opens the page for the learners of classerFolder (~/Classer) in a window of its own, beside parent;
+    // if parent has it open already, brings it to the front instead. Returns the window.
+    static LearnersPage *openWindow(const QString &classerFolder, QWidget *parent);
 
     LearnerListModel *model() const { return m_model; }
     QListView *list() const { return m_list; }
@@ -35,6 +36,10 @@ public:
     QPushButton *changeButton() const { return m_change; }
     QPushButton *removeButton() const { return m_remove; }
     QLabel *message() const { return m_message; }
+
+signals:
+    // A learner was added, changed or removed on disk (or, for a removal, may have been).
+    void learnersChanged();
 
 private:
     void addLearner();

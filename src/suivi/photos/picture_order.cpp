@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/picture_order.h"
 
+#include "platform/file_system.h"
 #include "suivi/photos/picture_names.h"
 
 #include <QDir>
@@ -74,11 +75,11 @@ Renaming applyOrder(const QString &folder, const QStringList &namesInOrder)
 
 QString moveToTrash(const QString &folder, const QString &name)
 {
-    QFile file(QDir(folder).filePath(QFileInfo(name).fileName()));
-    if (!file.exists()) {
+    const QString path = QDir(folder).filePath(QFileInfo(name).fileName());
+    if (!QFileInfo::exists(path)) {
         return QStringLiteral("l'image n'est plus dans le dossier");
     }
-    if (!file.moveToTrash()) {
+    if (!moveToTrash(path)) {
         return QStringLiteral("la corbeille n'a pas accepté l'image");
     }
     return {};
