@@ -306,12 +306,10 @@ void PicturesPage::moveCurrent(int step)
     }
     const Renaming renamed = applyOrder(folder(), movedOrder(names, from, to));
     reload();
-    if (to < renamed.names.size()) {
-        selectPicture(renamed.names.at(to));
-    }
     if (!renamed.error.isEmpty()) {
-        fail(renamed.error);
+        fail(renamed.error); // the chosen picture stays chosen under its name
     }
+    selectPicture(renamed.names.at(to));
 }
 
 void PicturesPage::trashCurrent()
