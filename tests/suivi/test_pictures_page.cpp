@@ -7,14 +7,19 @@
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
+#include "suivi/suivi_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +97,16 @@ void select(PicturesPage &page, const QString &name)
     const int row = page.model()->rowOf(name);
     QVERIFY(row >= 0);
     page.table()->setCurrentIndex(page.model()->index(row, 0));
+}
+
+QPushButton *buttonOf(const QWidget &page, const QString &text)
+{
+    for (auto *candidate : page.findChildren<QPushButton *>()) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -368,7 +383,9 @@ private slots:
         const QByteArray previousData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
 
-        PicturesPage page(optionsFor(images));
+        PicturesPageOptions options = optionsFor(images);
+        options.confirmTrash = [](QWidget *, const QString &) { return true; };
+        PicturesPage page(options);
         page.model()->setRefreshDelay(10);
         page.show();
         QTRY_VERIFY(allRead(*page.model()));
@@ -386,16 +403,9 @@ private slots:
         QTRY_COMPARE(page.table()->currentIndex().row(), 2);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
 
-        const auto button = [&page](const QString &text) {
-            for (auto *candidate : page.findChildren<QPushButton *>()) {
-                if (candidate->text() == text) {
-                    return candidate;
-                }
-            }
-            return static_cast<QPushButton *>(nullptr);
-        };
-        QPushButton *earlier = button(QStringLiteral("Plus &tôt"));
-        QPushButton *later = button(QStringLiteral("Plus t&ard"));
+        const auto button = [&page](const QString &text) { return buttonOf(page, text); };
+        QPushButton *earlier = button(QStringLiteral("&Plus tôt"));
+        QPushButton *later = button(QStringLiteral("Plus ta&rd"));
         QVERIFY(earlier && later && earlier->isEnabled() && !later->isEnabled());
         QTest::mouseClick(earlier, Qt::LeftButton);
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
@@ -404,11 +414,98 @@ private slots:
             page.model()->entry(page.table()->currentIndex().row()).name, QStringLiteral("02-chat.bmp"));
         QCOMPARE(page.model()->entry(page.model()->rowOf(QStringLiteral("02-chat.bmp"))).turn, 2);
 
-        QTest::mouseClick(button(QStringLiteral("Mettre à la &corbeille")), Qt::LeftButton);
+        QTest::mouseClick(button(QStringLiteral("&Mettre à la corbeille…")), Qt::LeftButton);
         qputenv("XDG_DATA_HOME", previousData);
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name), QStringList({ "01-a.bmp", "03-b.bmp" }));
         QVERIFY(QFile::exists(data + QStringLiteral("/Trash/files/02-chat.bmp")));
         QTRY_COMPARE(page.model()->rowOf(QStringLiteral("02-chat.bmp")), -1);
+    }
+
+    // Only a picture the game deals goes to the trash, and only once the adult has said yes to a question
+    // naming it.
+    void trashAsksAndTakesOnlyPictures()
+    {
+        PictureFolder folder;
+        QTemporaryDir data;
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QStringList questions;
+        bool answer = false;
+        PicturesPageOptions options = optionsFor(folder.images());
+        options.confirmTrash = [&](QWidget *, const QString &question) {
+            questions << question;
+            return answer;
+        };
+        PicturesPage page(options);
+        page.show();
+        QPushButton *trash = buttonOf(page, QStringLiteral("&Mettre à la corbeille…"));
+        QVERIFY(trash);
+        for (const char *name : { "sous-dossier.bmp", "notes.txt", "lien.bmp" }) {
+            select(page, QLatin1String(name));
+            QVERIFY2(!trash->isEnabled(), name);
+            page.trashCurrent();
+        }
+        QVERIFY(questions.isEmpty());
+        QVERIFY(QFileInfo(folder.path(QStringLiteral("sous-dossier.bmp"))).isDir());
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("notes.txt"))));
+        QVERIFY(QFileInfo(folder.path(QStringLiteral("lien.bmp"))).isSymLink());
+
+        select(page, QStringLiteral("B.bmp"));
+        QVERIFY(trash->isEnabled());
+        QTest::mouseClick(trash, Qt::LeftButton);
+        QCOMPARE(questions,
+            QStringList { QStringLiteral("Mettre l'image « B.bmp » à la corbeille ? Le jeu ne la montrera "
+                                         "plus ; vous pourrez la récupérer dans la corbeille.") });
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("B.bmp"))));
+
+        answer = true;
+        QTest::mouseClick(trash, Qt::LeftButton);
+        qputenv("XDG_DATA_HOME", previousData);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("B.bmp"))));
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/files/B.bmp"))));
+    }
+
+    // On the Images tab, every button answers its own Alt letter: one letter taken twice (by a button, a
+    // label, a menu or a tab) would only move the focus between them.
+    void altLettersOfTheImagesTab()
+    {
+        QTemporaryDir journals;
+        SuiviOptions options;
+        options.folder = journals.path();
+        options.showError = [](QWidget *, const QString &) {};
+        SuiviWindow window(options);
+        const PicturesPage &page = *window.picturesPage();
+        QStringList labels;
+        for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(&page) && !button->text().isEmpty()) {
+                QVERIFY2(!QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+                labels << button->text();
+            }
+        }
+        for (const QLabel *label : page.findChildren<QLabel *>()) {
+            if (label->buddy()) {
+                labels << label->text();
+            }
+        }
+        for (const QAction *menu : window.menuBar()->actions()) {
+            labels << menu->text();
+        }
+        const auto *tabs = qobject_cast<QTabWidget *>(window.centralWidget());
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            labels << tabs->tabText(i);
+        }
+        QHash<QKeySequence, QString> taken;
+        for (const QString &label : std::as_const(labels)) {
+            const QKeySequence letter = QKeySequence::mnemonic(label);
+            if (letter.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!taken.contains(letter),
+                qPrintable(QStringLiteral("%1 : « %2 » et « %3 »")
+                               .arg(letter.toString(), taken.value(letter), label)));
+            taken.insert(letter, label);
+        }
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -33,6 +34,18 @@ QString defaultFolderDialog(QWidget *parent, const QString &start)
 {
     return QFileDialog::getExistingDirectory(
         parent, QStringLiteral("Choisir le dossier des images du jeu"), start, QFileDialog::ShowDirsOnly);
+}
+
+bool askBeforeTrashing(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Mettre à la corbeille"), question,
+        QMessageBox::NoButton, parent);
+    QPushButton *trash = box.addButton(QStringLiteral("Mettre à la corbeille"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(QStringLiteral("Garder l'image"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == trash;
 }
 
 QString counted(int n, const QString &one, const QString &many)
@@ -51,12 +64,15 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
     , m_import(new ImportPanel(ImportPanelOptions { m_options.settings, {}, 0 }, this))
-    , m_earlier(new QPushButton(QStringLiteral("Plus &tôt"), this))
-    , m_later(new QPushButton(QStringLiteral("Plus t&ard"), this))
-    , m_trash(new QPushButton(QStringLiteral("Mettre à la &corbeille"), this))
+    , m_earlier(new QPushButton(QStringLiteral("&Plus tôt"), this))
+    , m_later(new QPushButton(QStringLiteral("Plus ta&rd"), this))
+    , m_trash(new QPushButton(QStringLiteral("&Mettre à la corbeille…"), this))
 {
     if (!m_options.chooseFolder) {
         m_options.chooseFolder = defaultFolderDialog;
+    }
+    if (!m_options.confirmTrash) {
+        m_options.confirmTrash = askBeforeTrashing;
     }
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
@@ -315,13 +331,19 @@ void PicturesPage::moveCurrent(int step)
 void PicturesPage::trashCurrent()
 {
     const QString name = m_shownName;
-    if (name.isEmpty()) {
+    if (!dealtNames().contains(name)) {
+        return;
+    }
+    const QString question = QStringLiteral("Mettre l'image « %1 » à la corbeille ? Le jeu ne la montrera "
+                                            "plus ; vous pourrez la récupérer dans la corbeille.")
+                                 .arg(name);
+    if (!m_options.confirmTrash(this, question)) {
         return;
     }
     const QString error = moveToTrash(folder(), name);
     reload();
     if (!error.isEmpty()) {
-        fail(error);
+        fail(QStringLiteral("« %1 » n'a pas été mise à la corbeille : %2.").arg(name, error));
     }
 }
 
@@ -331,7 +353,7 @@ void PicturesPage::updateOrderButtons()
     const int at = names.indexOf(m_shownName);
     m_earlier->setEnabled(at > 0);
     m_later->setEnabled(at >= 0 && at + 1 < names.size());
-    m_trash->setEnabled(m_model->rowOf(m_shownName) >= 0);
+    m_trash->setEnabled(at >= 0);
 }
 
 void PicturesPage::dragEnterEvent(QDragEnterEvent *event)
