@@ -465,6 +465,89 @@ private slots:
         QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/files/B.bmp"))));
     }
 
+    // A picture dragged within the list goes where it is dropped in the game's order, renamed as the
+    // buttons rename it; an entry the game steps over cannot be dragged.
+    void dragWithinTheList_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target"); // the row dropped at; empty: the space under the list
+        QTest::addColumn<bool>("above"); // the upper or the lower edge of that row
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("last above the first")
+            << "d.bmp"
+            << "a.bmp" << true << QStringList { "01-d.bmp", "02-a.bmp", "03-b.bmp", "04-c.bmp" };
+        QTest::newRow("first below the third")
+            << "a.bmp"
+            << "c.bmp" << false << QStringList { "01-b.bmp", "02-c.bmp", "03-a.bmp", "04-d.bmp" };
+        QTest::newRow("below an entry stepped over")
+            << "b.bmp"
+            << "notes.txt" << false << QStringList { "01-a.bmp", "02-c.bmp", "03-d.bmp", "04-b.bmp" };
+        QTest::newRow("under the list") << "a.bmp" << QString() << false
+                                        << QStringList { "01-b.bmp", "02-c.bmp", "03-d.bmp", "04-a.bmp" };
+        QTest::newRow("back in its own place")
+            << "b.bmp"
+            << "c.bmp" << true << QStringList { "a.bmp", "b.bmp", "c.bmp", "d.bmp" };
+    }
+    void dragWithinTheList()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(bool, above);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        for (const char *name : { "a.bmp", "b.bmp", "c.bmp", "d.bmp" }) {
+            writePicture(dir.filePath(QLatin1String(name)), { 30, 30 });
+        }
+        writeBytes(dir.filePath(QStringLiteral("notes.txt")), "texte");
+        PicturesPage page(optionsFor(dir.path()));
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PictureFolderModel &model = *page.model();
+        QTableView &table = *page.table();
+        QVERIFY(
+            !(model.flags(model.index(model.rowOf(QStringLiteral("notes.txt")), 0)) & Qt::ItemIsDragEnabled));
+        select(page, dragged);
+
+        const int draggedRow = model.rowOf(dragged);
+        std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(draggedRow, PictureFolderModel::Turn),
+            model.index(draggedRow, PictureFolderModel::Name) }));
+        QVERIFY(mime);
+        QPoint at;
+        if (target.isEmpty()) {
+            const QRect last = table.visualRect(model.index(model.rowCount() - 1, PictureFolderModel::Name));
+            at = QPoint(last.center().x(), last.bottom() + 20);
+            QVERIFY(table.viewport()->rect().contains(at));
+        } else {
+            const QRect row = table.visualRect(model.index(model.rowOf(target), PictureFolderModel::Name));
+            at = QPoint(row.center().x(), above ? row.top() + 1 : row.bottom() - 1);
+        }
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        move.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &drop);
+
+        QTRY_COMPARE(
+            QDir(dir.path()).entryList({ QStringLiteral("*.bmp") }, QDir::Files, QDir::Name), expected);
+        const auto movedName = std::find_if(expected.cbegin(), expected.cend(),
+            [&](const QString &name) { return name == dragged || name.endsWith(u'-' + dragged); });
+        QTRY_COMPARE(model.entry(table.currentIndex().row()).name, *movedName);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 5); // notes.txt kept
+
+        // Photos from a file manager dropped on the list are taken for adding, not refused by it.
+        QMimeData photos;
+        photos.setUrls({ QUrl::fromLocalFile(dir.filePath(QStringLiteral("chat.png"))) });
+        QDragEnterEvent photoEnter(at, Qt::CopyAction, &photos, Qt::LeftButton, {});
+        QApplication::sendEvent(table.viewport(), &photoEnter);
+        QVERIFY(photoEnter.isAccepted());
+    }
+
     // On the Images tab, every button answers its own Alt letter: one letter taken twice (by a button, a
     // label, a menu or a tab) would only move the focus between them.
     void altLettersOfTheImagesTab()

@@ -93,14 +93,32 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A picture the game deals is dragged within the list to another place in the game's order; the model
+    // only asks for the move (moveRequested), the page renames.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
+    // The place in the game's order (0 = first) the picture `name` takes when dropped before `row`
+    // (rowCount(): after the last row); -1 if it is not dealt.
+    int placeForDrop(const QString &name, int row) const;
+
 signals:
     void pictureReady(const QString &name, const QImage &picture);
     // After every listing, first or again.
     void listed();
     // A row's reading came in.
     void entryRead(int row);
+    // A picture dropped in the list: it should go to `place` in the game's order (0 = first).
+    void moveRequested(const QString &name, int place);
 
 private:
+    // The dealt picture a drag of this list carries, or empty.
+    QString draggedName(const QMimeData *data) const;
     QList<Entry> listEntries(DirectorySnapshot::Status &status) const;
     ThumbnailWorker::Job jobFor(const Entry &entry, bool keepPicture) const;
     void take(ThumbnailWorker::Result result);

@@ -115,6 +115,15 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     m_table->setColumnWidth(
         PictureFolderModel::Size, metrics.horizontalAdvance(QStringLiteral("Taille (pixels)")) + 24);
     m_table->setAccessibleName(QStringLiteral("Images du dossier"));
+    m_table->setDragDropMode(QAbstractItemView::DragDrop);
+    m_table->setDefaultDropAction(Qt::MoveAction);
+    m_table->setDragDropOverwriteMode(false);
+    m_table->setDropIndicatorShown(true);
+    // Queued: the renaming lists the folder again, which must not happen inside the view's drop handler.
+    connect(
+        m_model, &PictureFolderModel::moveRequested, this,
+        [this](const QString &name, int place) { guarded([&] { movePicture(name, place); }); },
+        Qt::QueuedConnection);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { guarded([this] { showCurrent(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -224,6 +233,25 @@ void PicturesPage::showEvent(QShowEvent *event)
 
 bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Photos dropped on the list are added as anywhere on the page; the list takes only its own pictures.
+    if (watched == m_table->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (!ImportPanel::photoPaths(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
+                if (event->type() == QEvent::Drop) {
+                    dropEvent(static_cast<QDropEvent *>(event));
+                } else {
+                    static_cast<QDropEvent *>(event)->acceptProposedAction();
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     // The pictures are read once the list is on the screen, so that reading them never delays it.
     if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
         m_listShown = true;
@@ -314,10 +342,17 @@ QStringList PicturesPage::dealtNames() const
 
 void PicturesPage::moveCurrent(int step)
 {
+    const int from = dealtNames().indexOf(m_shownName);
+    if (from >= 0) {
+        movePicture(m_shownName, from + step);
+    }
+}
+
+void PicturesPage::movePicture(const QString &name, int to)
+{
     const QStringList names = dealtNames();
-    const int from = names.indexOf(m_shownName);
-    const int to = from + step;
-    if (from < 0 || to < 0 || to >= names.size()) {
+    const int from = names.indexOf(name);
+    if (from < 0 || to < 0 || to >= names.size() || to == from) {
         return;
     }
     const Renaming renamed = applyOrder(folder(), movedOrder(names, from, to));

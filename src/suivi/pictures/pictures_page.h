@@ -57,6 +57,8 @@ public:
 
     // The chosen picture one place earlier (-1) or later (+1) in the game's order, renamed to keep it.
     void moveCurrent(int step);
+    // A dealt picture moved to `place` in the game's order (0 = first), as the buttons move it.
+    void movePicture(const QString &name, int place);
     // The chosen picture sent to the system's trash, once the adult has confirmed it. Only a picture the
     // game deals goes there: a sub-folder or a file it steps over stays.
     void trashCurrent();
