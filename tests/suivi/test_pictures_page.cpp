@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -287,6 +288,32 @@ private slots:
             // Drawn as the game draws it: fitted to the slot, from its top-left corner.
             QCOMPARE(slot->picture().rendering().size(), proportionalSize(QSize(40, 30), expected.size()));
         }
+    }
+
+    // A large picture is decoded for the preview at the size of its largest copy, as the game decodes it,
+    // and its copies are laid out by the file's own size.
+    void previewDecodesAtTheLargestCopy()
+    {
+        QTemporaryDir dir;
+        writePicture(dir.filePath(QStringLiteral("scan.bmp")), { 1600, 1200 });
+        PicturesPage page(optionsFor(dir.path()));
+        QSignalSpy ready(page.model(), &PictureFolderModel::pictureReady);
+        page.show();
+        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
+        QVERIFY(!ready.isEmpty());
+        QCOMPARE(ready.constLast().at(1).value<QImage>().size(), QSize(200, 150));
+        QCOMPARE(page.model()->index(0, PictureFolderModel::Size).data().toString(),
+            QStringLiteral("1600 × 1200"));
+        const DealPreview &preview = *page.preview();
+        const QList<QSize> slotSizes { { 50, 75 }, { 100, 150 }, { 150, 225 }, { 200, 299 } };
+        for (int rank = 1; rank <= 4; ++rank) {
+            QCOMPARE(preview.slot(rank)->size(), slotSizes.at(rank - 1));
+            QCOMPARE(preview.slot(rank)->picture().drawnSize(),
+                proportionalSize({ 1600, 1200 }, slotSizes.at(rank - 1)));
+        }
+        QCOMPARE(preview.hint(),
+            QStringLiteral("L'image est plus large que haute : elle s'affichera en entier, avec un "
+                           "espace sous chaque copie."));
     }
 
     void hintSaysWhatIsCut_data()

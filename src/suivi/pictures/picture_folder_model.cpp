@@ -258,6 +258,7 @@ ThumbnailWorker::Job PictureFolderModel::jobFor(const Entry &entry, bool keepPic
     job.thumbnail = m_thumbnailSize * m_devicePixelRatio;
     job.devicePixelRatio = m_devicePixelRatio;
     job.keepPicture = keepPicture;
+    job.pictureBox = m_previewBox;
     return job;
 }
 

@@ -59,6 +59,9 @@ public:
     // The thumbnails' box in the view's pixels, and the screen's pixel ratio; set before setFolder.
     void setThumbnailSize(QSize size, qreal devicePixelRatio);
     QSize thumbnailSize() const { return m_thumbnailSize; }
+    // The largest box the preview shows a picture in, in the view's pixels: requestPicture decodes it at
+    // that size times the screen's pixel ratio. Empty: at the file's own size.
+    void setPreviewBox(QSize box) { m_previewBox = box; }
     // Lists the folder now; sizes and thumbnails follow as they are read.
     void setFolder(const QString &folder);
     // While held, nothing is read: the page holds the reading until it has shown the list.
@@ -84,8 +87,8 @@ public:
     int rowOf(const QString &name) const;
     Counts counts() const;
 
-    // Reads the whole picture of a row for the preview, ahead of the thumbnails: pictureReady follows,
-    // with a null picture when the game would refuse it.
+    // Reads the picture of a row for the preview, ahead of the thumbnails: pictureReady follows, with a
+    // null picture when the game would refuse it; the row's pixels then give the file's own size.
     void requestPicture(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -131,6 +134,7 @@ private:
     QList<Entry> m_entries;
     QSize m_thumbnailSize { 64, 48 };
     qreal m_devicePixelRatio = 1;
+    QSize m_previewBox;
     QImage m_waitingMark, m_refusedMark; // in place of a thumbnail
     quint64 m_generation = 0;
     QString m_pictureName; // the whole picture kept for the preview, and what it was read from

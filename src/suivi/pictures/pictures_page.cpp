@@ -77,6 +77,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
     }
+    m_model->setPreviewBox(DealPreview::largestCopy(m_preview->screenSize()));
     const int thumbnailHeight = fontMetrics().height() * 3;
     m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
 
@@ -152,7 +153,8 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
             const QString note = row >= 0 ? m_model->entry(row).remark : QString();
             m_preview->setPicture(name, picture,
                 picture.isNull() ? QStringLiteral("Le jeu ne montrera pas cette image (%1).").arg(note)
-                                 : QString());
+                                 : QString(),
+                row >= 0 ? m_model->entry(row).pixels : QSize());
         });
 
     auto *tableCaption = new QLabel(QStringLiteral("Images, dans l'&ordre où le jeu les montrera :"), this);
