@@ -364,6 +364,35 @@ private slots:
         }
     }
 
+    void numberPrefix_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("withoutPrefix");
+        QTest::newRow("ours, two digits") << "03-chat.bmp"
+                                          << "chat.bmp";
+        QTest::newRow("ours, three digits") << "103-chat.bmp"
+                                            << "chat.bmp";
+        QTest::newRow("ours, only once") << "01-02-chat.bmp"
+                                         << "02-chat.bmp";
+        QTest::newRow("a phone's") << "20240512_143000.bmp"
+                                   << "20240512_143000.bmp";
+        QTest::newRow("a date") << "2024-05-12.bmp"
+                                << "2024-05-12.bmp";
+        QTest::newRow("digits, no separator") << "3chats.bmp"
+                                              << "3chats.bmp";
+        QTest::newRow("one digit and a space") << "3 chats.bmp"
+                                               << "3 chats.bmp";
+        QTest::newRow("nothing after it") << "01-.bmp"
+                                          << "01-.bmp";
+    }
+    void numberPrefix()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, withoutPrefix);
+        QCOMPARE(withoutNumberPrefix(name), withoutPrefix);
+        QCOMPARE(numberedName(name, 7, 120), QStringLiteral("007-") + withoutPrefix);
+    }
+
     void movingRenamesWithNumbers_data()
     {
         QTest::addColumn<QStringList>("names"); // in the game's order
@@ -375,9 +404,12 @@ private slots:
         QTest::newRow("last to first")
             << QStringList { "chat.bmp", "chien.bmp", "oiseau.bmp" } << 2 << 0
             << QStringList { "01-oiseau.bmp", "02-chat.bmp", "03-chien.bmp" } << QStringList {};
-        QTest::newRow("numbers replaced, the rest kept")
-            << QStringList { "01-chat.bmp", "7_chien.bmp", "12 vache.BMP" } << 0 << 1
-            << QStringList { "01-chien.bmp", "02-chat.bmp", "03-vache.BMP" } << QStringList {};
+        QTest::newRow("our numbers replaced, the rest kept")
+            << QStringList { "01-chat.bmp", "7_chien.bmp", "012-vache.BMP" } << 0 << 1
+            << QStringList { "01-7_chien.bmp", "02-chat.bmp", "03-vache.BMP" } << QStringList {};
+        QTest::newRow("a phone's names kept whole")
+            << QStringList { "20240512_143000.bmp", "20240513_090000.bmp" } << 1 << 0
+            << QStringList { "01-20240513_090000.bmp", "02-20240512_143000.bmp" } << QStringList {};
         QTest::newRow("two pictures trade names")
             << QStringList { "01-chat.bmp", "02-chat.bmp" } << 1 << 0
             << QStringList { "01-chat.bmp", "02-chat.bmp" } << QStringList {};
@@ -421,6 +453,53 @@ private slots:
         }
     }
 
+    // A renaming that fails halfway is taken back: every picture keeps its first name and content, none is
+    // left stepped aside as "~chat.bmp", and the error says which picture failed.
+    void aFailedMovingChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("names"); // in the game's order, as listed
+        QTest::addColumn<QString>("removed"); // gone between the listing and the moving
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("failing");
+        // The longest name a folder takes here is 255 bytes: "~" or "03-" before it makes it too long.
+        const QString tooLongToStepAside = QString(251, QLatin1Char('x')) + QStringLiteral(".bmp");
+        const QString tooLongToNumber = QString(249, QLatin1Char('x')) + QStringLiteral(".bmp");
+        QTest::newRow("a picture removed meanwhile")
+            << QStringList { "a.bmp", "b.bmp", "c.bmp" } << "b.bmp" << 2 << 0 << "b.bmp";
+        QTest::newRow("a name too long to step aside") << QStringList { "a.bmp", "c.bmp", tooLongToStepAside }
+                                                       << QString() << 1 << 0 << tooLongToStepAside;
+        QTest::newRow("a name too long once numbered")
+            << QStringList { "a.bmp", "b.bmp", tooLongToNumber } << QString() << 1 << 0 << tooLongToNumber;
+        QTest::newRow("two pictures traded names before the failure") << QStringList { "01-chat.bmp",
+            "02-chat.bmp", tooLongToNumber } << QString() << 0 << 1 << tooLongToNumber;
+    }
+    void aFailedMovingChangesNothing()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, removed);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, failing);
+        QTemporaryDir dir;
+        for (const QString &name : names) {
+            QVERIFY(writeAll(dir.filePath(name), name.toUtf8()));
+        }
+        QVERIFY(removed.isEmpty() || QFile::remove(dir.filePath(removed)));
+        const Renaming renaming = applyOrder(dir.path(), movedOrder(names, from, to));
+        QCOMPARE(renaming.error,
+            QStringLiteral("« %1 » n'a pas pu être renommée ; l'ordre des images n'a pas changé.")
+                .arg(failing));
+        QStringList left = names;
+        left.removeAll(removed);
+        left.sort();
+        QCOMPARE(entries(dir.path()), left);
+        for (const QString &name : std::as_const(left)) {
+            QCOMPARE(readAll(dir.filePath(name)), name.toUtf8());
+        }
+        QCOMPARE(renaming.names, movedOrder(names, from, to));
+    }
+
     void removingSendsToTheTrash()
     {
         QTemporaryDir dir;
@@ -434,10 +513,14 @@ private slots:
         QVERIFY(writeAll(QDir(folder).filePath(QStringLiteral("01-chien.bmp")), "chien"));
         const QString reason = moveToTrash(folder, QStringLiteral("02-chat.bmp"));
         const QString again = moveToTrash(folder, QStringLiteral("02-chat.bmp"));
+        QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("parti.bmp")),
+            QDir(folder).filePath(QStringLiteral("lien.bmp"))));
+        const QString brokenLink = moveToTrash(folder, QStringLiteral("lien.bmp"));
         qputenv("XDG_DATA_HOME", previous);
         QCOMPARE(reason, QString());
         QCOMPARE(again, QStringLiteral("l'image n'est plus dans le dossier"));
-        QCOMPARE(entries(folder), QStringList { "01-chien.bmp" });
+        QCOMPARE(brokenLink, QStringLiteral("ce lien ne mène plus à aucune image"));
+        QCOMPARE(entries(folder), QStringList({ "01-chien.bmp", "lien.bmp" }));
         QCOMPARE(readAll(home + QStringLiteral("/Trash/files/02-chat.bmp")), QByteArray("chat"));
         QVERIFY(QFile::exists(home + QStringLiteral("/Trash/info/02-chat.bmp.trashinfo")));
     }

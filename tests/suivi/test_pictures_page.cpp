@@ -7,14 +7,20 @@
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
+#include "suivi/suivi_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +98,16 @@ void select(PicturesPage &page, const QString &name)
     const int row = page.model()->rowOf(name);
     QVERIFY(row >= 0);
     page.table()->setCurrentIndex(page.model()->index(row, 0));
+}
+
+QPushButton *buttonOf(const QWidget &page, const QString &text)
+{
+    for (auto *candidate : page.findChildren<QPushButton *>()) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -274,6 +290,32 @@ private slots:
         }
     }
 
+    // A large picture is decoded for the preview at the size of its largest copy, as the game decodes it,
+    // and its copies are laid out by the file's own size.
+    void previewDecodesAtTheLargestCopy()
+    {
+        QTemporaryDir dir;
+        writePicture(dir.filePath(QStringLiteral("scan.bmp")), { 1600, 1200 });
+        PicturesPage page(optionsFor(dir.path()));
+        QSignalSpy ready(page.model(), &PictureFolderModel::pictureReady);
+        page.show();
+        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
+        QVERIFY(!ready.isEmpty());
+        QCOMPARE(ready.constLast().at(1).value<QImage>().size(), QSize(200, 150));
+        QCOMPARE(page.model()->index(0, PictureFolderModel::Size).data().toString(),
+            QStringLiteral("1600 × 1200"));
+        const DealPreview &preview = *page.preview();
+        const QList<QSize> slotSizes { { 50, 75 }, { 100, 150 }, { 150, 225 }, { 200, 299 } };
+        for (int rank = 1; rank <= 4; ++rank) {
+            QCOMPARE(preview.slot(rank)->size(), slotSizes.at(rank - 1));
+            QCOMPARE(preview.slot(rank)->picture().drawnSize(),
+                proportionalSize({ 1600, 1200 }, slotSizes.at(rank - 1)));
+        }
+        QCOMPARE(preview.hint(),
+            QStringLiteral("L'image est plus large que haute : elle s'affichera en entier, avec un "
+                           "espace sous chaque copie."));
+    }
+
     void hintSaysWhatIsCut_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -368,7 +410,9 @@ private slots:
         const QByteArray previousData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data));
 
-        PicturesPage page(optionsFor(images));
+        PicturesPageOptions options = optionsFor(images);
+        options.confirmTrash = [](QWidget *, const QString &) { return true; };
+        PicturesPage page(options);
         page.model()->setRefreshDelay(10);
         page.show();
         QTRY_VERIFY(allRead(*page.model()));
@@ -386,16 +430,9 @@ private slots:
         QTRY_COMPARE(page.table()->currentIndex().row(), 2);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
 
-        const auto button = [&page](const QString &text) {
-            for (auto *candidate : page.findChildren<QPushButton *>()) {
-                if (candidate->text() == text) {
-                    return candidate;
-                }
-            }
-            return static_cast<QPushButton *>(nullptr);
-        };
-        QPushButton *earlier = button(QStringLiteral("Plus &tôt"));
-        QPushButton *later = button(QStringLiteral("Plus t&ard"));
+        const auto button = [&page](const QString &text) { return buttonOf(page, text); };
+        QPushButton *earlier = button(QStringLiteral("&Plus tôt"));
+        QPushButton *later = button(QStringLiteral("Plus ta&rd"));
         QVERIFY(earlier && later && earlier->isEnabled() && !later->isEnabled());
         QTest::mouseClick(earlier, Qt::LeftButton);
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
@@ -404,11 +441,181 @@ private slots:
             page.model()->entry(page.table()->currentIndex().row()).name, QStringLiteral("02-chat.bmp"));
         QCOMPARE(page.model()->entry(page.model()->rowOf(QStringLiteral("02-chat.bmp"))).turn, 2);
 
-        QTest::mouseClick(button(QStringLiteral("Mettre à la &corbeille")), Qt::LeftButton);
+        QTest::mouseClick(button(QStringLiteral("&Mettre à la corbeille…")), Qt::LeftButton);
         qputenv("XDG_DATA_HOME", previousData);
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name), QStringList({ "01-a.bmp", "03-b.bmp" }));
         QVERIFY(QFile::exists(data + QStringLiteral("/Trash/files/02-chat.bmp")));
         QTRY_COMPARE(page.model()->rowOf(QStringLiteral("02-chat.bmp")), -1);
+    }
+
+    // Only a picture the game deals goes to the trash, and only once the adult has said yes to a question
+    // naming it.
+    void trashAsksAndTakesOnlyPictures()
+    {
+        PictureFolder folder;
+        QTemporaryDir data;
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QStringList questions;
+        bool answer = false;
+        PicturesPageOptions options = optionsFor(folder.images());
+        options.confirmTrash = [&](QWidget *, const QString &question) {
+            questions << question;
+            return answer;
+        };
+        PicturesPage page(options);
+        page.show();
+        QPushButton *trash = buttonOf(page, QStringLiteral("&Mettre à la corbeille…"));
+        QVERIFY(trash);
+        for (const char *name : { "sous-dossier.bmp", "notes.txt", "lien.bmp" }) {
+            select(page, QLatin1String(name));
+            QVERIFY2(!trash->isEnabled(), name);
+            page.trashCurrent();
+        }
+        QVERIFY(questions.isEmpty());
+        QVERIFY(QFileInfo(folder.path(QStringLiteral("sous-dossier.bmp"))).isDir());
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("notes.txt"))));
+        QVERIFY(QFileInfo(folder.path(QStringLiteral("lien.bmp"))).isSymLink());
+
+        select(page, QStringLiteral("B.bmp"));
+        QVERIFY(trash->isEnabled());
+        QTest::mouseClick(trash, Qt::LeftButton);
+        QCOMPARE(questions,
+            QStringList { QStringLiteral("Mettre l'image « B.bmp » à la corbeille ? Le jeu ne la montrera "
+                                         "plus ; vous pourrez la récupérer dans la corbeille.") });
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("B.bmp"))));
+
+        answer = true;
+        QTest::mouseClick(trash, Qt::LeftButton);
+        qputenv("XDG_DATA_HOME", previousData);
+        QVERIFY(!QFile::exists(folder.path(QStringLiteral("B.bmp"))));
+        QVERIFY(QFile::exists(data.filePath(QStringLiteral("Trash/files/B.bmp"))));
+    }
+
+    // A picture dragged within the list goes where it is dropped in the game's order, renamed as the
+    // buttons rename it; an entry the game steps over cannot be dragged.
+    void dragWithinTheList_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target"); // the row dropped at; empty: the space under the list
+        QTest::addColumn<bool>("above"); // the upper or the lower edge of that row
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("last above the first")
+            << "d.bmp"
+            << "a.bmp" << true << QStringList { "01-d.bmp", "02-a.bmp", "03-b.bmp", "04-c.bmp" };
+        QTest::newRow("first below the third")
+            << "a.bmp"
+            << "c.bmp" << false << QStringList { "01-b.bmp", "02-c.bmp", "03-a.bmp", "04-d.bmp" };
+        QTest::newRow("below an entry stepped over")
+            << "b.bmp"
+            << "notes.txt" << false << QStringList { "01-a.bmp", "02-c.bmp", "03-d.bmp", "04-b.bmp" };
+        QTest::newRow("under the list") << "a.bmp" << QString() << false
+                                        << QStringList { "01-b.bmp", "02-c.bmp", "03-d.bmp", "04-a.bmp" };
+        QTest::newRow("back in its own place")
+            << "b.bmp"
+            << "c.bmp" << true << QStringList { "a.bmp", "b.bmp", "c.bmp", "d.bmp" };
+    }
+    void dragWithinTheList()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(bool, above);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        for (const char *name : { "a.bmp", "b.bmp", "c.bmp", "d.bmp" }) {
+            writePicture(dir.filePath(QLatin1String(name)), { 30, 30 });
+        }
+        writeBytes(dir.filePath(QStringLiteral("notes.txt")), "texte");
+        PicturesPage page(optionsFor(dir.path()));
+        page.resize(900, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PictureFolderModel &model = *page.model();
+        QTableView &table = *page.table();
+        QVERIFY(
+            !(model.flags(model.index(model.rowOf(QStringLiteral("notes.txt")), 0)) & Qt::ItemIsDragEnabled));
+        select(page, dragged);
+
+        const int draggedRow = model.rowOf(dragged);
+        std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(draggedRow, PictureFolderModel::Turn),
+            model.index(draggedRow, PictureFolderModel::Name) }));
+        QVERIFY(mime);
+        QPoint at;
+        if (target.isEmpty()) {
+            const QRect last = table.visualRect(model.index(model.rowCount() - 1, PictureFolderModel::Name));
+            at = QPoint(last.center().x(), last.bottom() + 20);
+            QVERIFY(table.viewport()->rect().contains(at));
+        } else {
+            const QRect row = table.visualRect(model.index(model.rowOf(target), PictureFolderModel::Name));
+            at = QPoint(row.center().x(), above ? row.top() + 1 : row.bottom() - 1);
+        }
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        move.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(table.viewport(), &drop);
+
+        QTRY_COMPARE(
+            QDir(dir.path()).entryList({ QStringLiteral("*.bmp") }, QDir::Files, QDir::Name), expected);
+        const auto movedName = std::find_if(expected.cbegin(), expected.cend(),
+            [&](const QString &name) { return name == dragged || name.endsWith(u'-' + dragged); });
+        QTRY_COMPARE(model.entry(table.currentIndex().row()).name, *movedName);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 5); // notes.txt kept
+
+        // Photos from a file manager dropped on the list are taken for adding, not refused by it.
+        QMimeData photos;
+        photos.setUrls({ QUrl::fromLocalFile(dir.filePath(QStringLiteral("chat.png"))) });
+        QDragEnterEvent photoEnter(at, Qt::CopyAction, &photos, Qt::LeftButton, {});
+        QApplication::sendEvent(table.viewport(), &photoEnter);
+        QVERIFY(photoEnter.isAccepted());
+    }
+
+    // On the Images tab, every button answers its own Alt letter: one letter taken twice (by a button, a
+    // label, a menu or a tab) would only move the focus between them.
+    void altLettersOfTheImagesTab()
+    {
+        QTemporaryDir journals;
+        SuiviOptions options;
+        options.folder = journals.path();
+        options.showError = [](QWidget *, const QString &) {};
+        SuiviWindow window(options);
+        const PicturesPage &page = *window.picturesPage();
+        QStringList labels;
+        for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(&page) && !button->text().isEmpty()) {
+                QVERIFY2(!QKeySequence::mnemonic(button->text()).isEmpty(), qPrintable(button->text()));
+                labels << button->text();
+            }
+        }
+        for (const QLabel *label : page.findChildren<QLabel *>()) {
+            if (label->buddy()) {
+                labels << label->text();
+            }
+        }
+        for (const QAction *menu : window.menuBar()->actions()) {
+            labels << menu->text();
+        }
+        const auto *tabs = qobject_cast<QTabWidget *>(window.centralWidget());
+        QVERIFY(tabs);
+        for (int i = 0; i < tabs->count(); ++i) {
+            labels << tabs->tabText(i);
+        }
+        QHash<QKeySequence, QString> taken;
+        for (const QString &label : std::as_const(labels)) {
+            const QKeySequence letter = QKeySequence::mnemonic(label);
+            if (letter.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(!taken.contains(letter),
+                qPrintable(QStringLiteral("%1 : « %2 » et « %3 »")
+                               .arg(letter.toString(), taken.value(letter), label)));
+            taken.insert(letter, label);
+        }
     }
 
 private:

@@ -35,7 +35,7 @@ ImportPanel::ImportPanel(ImportPanelOptions options, QWidget *parent)
     }
     setAcceptDrops(true);
     auto *layout = new QHBoxLayout(this);
-    m_add = new QPushButton(QStringLiteral("Ajouter des images…"));
+    m_add = new QPushButton(QStringLiteral("A&jouter des images…"));
     layout->addWidget(m_add);
     auto *hint = new QLabel(QStringLiteral("ou déposez ici des photos prises d'un gestionnaire de fichiers"));
     hint->setEnabled(false);

@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/largest_copy.h"
 
-#include "game/deal.h"
-#include "game/edition.h"
-#include "shell/layout.h"
 #include "shell/screen_fit.h"
 
-#include <QWidget>
+FittedGameWindow fitGameWindow(const Edition &edition, QSize screen)
+{
+    FittedGameWindow window;
+    window.form = std::make_unique<QWidget>();
+    window.form->setObjectName(QStringLiteral("Form1"));
+    window.layout = buildFormLayout(window.form.get(), edition.layoutResource);
+    ScreenFit fit;
+    fit.ComputeScreenScale(screen);
+    fit.FitFormToScreen(window.form.get());
+    window.geometry = DealGeometry { window.layout.control(QStringLiteral("Image"))->size(),
+        window.layout.control(QStringLiteral("Panel1"))->size(), fit.ScaleX, fit.ScaleY };
+    return window;
+}
 
 int largestCopyWidth(QSize screen)
 {
     // Both editions give their largest copy the hidden Image box's width scaled again.
     const Edition &edition = Edition::fourObjects();
-    QWidget form;
-    form.setObjectName(QStringLiteral("Form1"));
-    const FormLayout layout = buildFormLayout(&form, edition.layoutResource);
-    ScreenFit fit;
-    fit.ComputeScreenScale(screen);
-    fit.FitFormToScreen(&form);
-    const DealGeometry geometry { layout.control(QStringLiteral("Image"))->size(),
-        layout.control(QStringLiteral("Panel1"))->size(), fit.ScaleX, fit.ScaleY };
-    return placementForRank(edition.ObjectCount, edition.ObjectCount, geometry).width;
+    const FittedGameWindow window = fitGameWindow(edition, screen);
+    return placementForRank(edition.ObjectCount, edition.ObjectCount, window.geometry).width;
 }

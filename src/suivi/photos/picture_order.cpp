@@ -12,7 +12,8 @@
 
 QString withoutNumberPrefix(const QString &name)
 {
-    static const QRegularExpression prefix(QStringLiteral("^[0-9]+[-_ ]+"));
+    // Only the prefix numberedName writes: a phone's "20240512_143000.bmp" is a name, not a place.
+    static const QRegularExpression prefix(QStringLiteral("^[0-9]{2,3}-"));
     const QRegularExpressionMatch match = prefix.match(name);
     if (!match.hasMatch()) {
         return name;
@@ -38,6 +39,35 @@ QStringList movedOrder(QStringList names, int from, int to)
     return names;
 }
 
+namespace {
+
+// Takes back the renamings done so far: the pictures at `moved` go back from `names` to their names in
+// `original`, those at `numbered` stepping aside first, as two pictures may have traded names. Returns
+// the pictures that could not get their name back.
+QStringList restoreNames(const QDir &dir, const QStringList &original, QStringList &names,
+    const QList<int> &moved, const QList<int> &numbered)
+{
+    for (int i : numbered) {
+        const QString aside = freeName(dir.path(), QStringLiteral("~%1").arg(original.at(i)));
+        if (QFile::rename(dir.filePath(names.at(i)), dir.filePath(aside))) {
+            names[i] = aside;
+        }
+    }
+    QStringList unrestored;
+    for (int i : moved) {
+        if (names.at(i) != original.at(i)) {
+            if (QFile::rename(dir.filePath(names.at(i)), dir.filePath(original.at(i)))) {
+                names[i] = original.at(i);
+            } else {
+                unrestored << QStringLiteral("« %1 » (d'abord « %2 »)").arg(names.at(i), original.at(i));
+            }
+        }
+    }
+    return unrestored;
+}
+
+} // namespace
+
 Renaming applyOrder(const QString &folder, const QStringList &namesInOrder)
 {
     const QDir dir(folder);
@@ -51,8 +81,15 @@ Renaming applyOrder(const QString &folder, const QStringList &namesInOrder)
             moving << i;
         }
     }
+    // A renaming that fails halfway is taken back whole: a picture left as "~chat.bmp" would be dealt last.
+    QList<int> moved, numbered;
     const auto failed = [&](const QString &name) {
-        result.error = QStringLiteral("« %1 » n'a pas pu être renommée").arg(name);
+        const QStringList unrestored = restoreNames(dir, namesInOrder, result.names, moved, numbered);
+        result.error = unrestored.isEmpty()
+            ? QStringLiteral("« %1 » n'a pas pu être renommée ; l'ordre des images n'a pas changé.").arg(name)
+            : QStringLiteral("« %1 » n'a pas pu être renommée, et ces images n'ont pas pu reprendre leur "
+                             "nom : %2.")
+                  .arg(name, unrestored.join(QStringLiteral(", ")));
         return result;
     };
     for (int i : moving) {
@@ -61,14 +98,16 @@ Renaming applyOrder(const QString &folder, const QStringList &namesInOrder)
             return failed(namesInOrder.at(i));
         }
         result.names[i] = aside;
+        moved << i;
     }
     for (int i : moving) {
         // freeName: an entry outside the list (a sub-folder, a file the game steps over) keeps its name.
-        const QString numbered = freeName(folder, numberedName(namesInOrder.at(i), i + 1, count));
-        if (!QFile::rename(dir.filePath(result.names.at(i)), dir.filePath(numbered))) {
+        const QString name = freeName(folder, numberedName(namesInOrder.at(i), i + 1, count));
+        if (!QFile::rename(dir.filePath(result.names.at(i)), dir.filePath(name))) {
             return failed(namesInOrder.at(i));
         }
-        result.names[i] = numbered;
+        result.names[i] = name;
+        numbered << i;
     }
     return result;
 }
@@ -76,6 +115,10 @@ Renaming applyOrder(const QString &folder, const QStringList &namesInOrder)
 QString moveToTrash(const QString &folder, const QString &name)
 {
     const QString path = QDir(folder).filePath(QFileInfo(name).fileName());
+    // Asked of the link itself: the trash refuses a link that leads nowhere, and it is not gone.
+    if (const QFileInfo entry(path); entry.isSymLink() && !entry.exists()) {
+        return QStringLiteral("ce lien ne mène plus à aucune image");
+    }
     if (!QFileInfo::exists(path)) {
         return QStringLiteral("l'image n'est plus dans le dossier");
     }

@@ -6,7 +6,8 @@
 
 // The game deals the pictures by name: their order is kept in a number prefix ("01-chat.bmp").
 
-// The name without a number prefix ("03-chat.bmp", "3_chat.bmp", "12 chat.bmp" give "chat.bmp").
+// The name without the number prefix numberedName gives it ("03-chat.bmp" and "103-chat.bmp" give
+// "chat.bmp"); other digits are part of the name ("20240512_143000.bmp", "3_chat.bmp" stay whole).
 QString withoutNumberPrefix(const QString &name);
 
 // The name numbered for its place (1 = first) among `count` pictures: two digits, three past 99.
@@ -16,7 +17,8 @@ QString numberedName(const QString &name, int position, int count);
 QStringList movedOrder(QStringList names, int from, int to);
 
 // Renames the pictures of `folder` so that they list in the order given, each numbered in its place; a
-// name already right is left alone, no entry is ever replaced. Returns the names now in that order.
+// name already right is left alone, no entry is ever replaced. When one cannot be renamed, those renamed
+// already get their names back. Returns the names the pictures have now, in the order given.
 struct Renaming
 {
     QStringList names;

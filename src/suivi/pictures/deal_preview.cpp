@@ -3,7 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "shell/screen_fit.h"
+#include "suivi/photos/largest_copy.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -83,12 +83,24 @@ void DealPreview::setEdition(const Edition &edition)
     rebuild();
 }
 
-void DealPreview::setPicture(const QString &name, const QImage &picture, const QString &note)
+void DealPreview::setPicture(const QString &name, const QImage &picture, const QString &note, QSize fileSize)
 {
     m_name = name;
     m_picture = picture;
+    m_pictureSize = fileSize.isEmpty() ? picture.size() : fileSize;
     m_note = note;
     place();
+}
+
+QSize DealPreview::largestCopy(QSize screen)
+{
+    QSize largest;
+    for (const Edition &edition : { Edition::fourObjects(), Edition::threeObjects() }) {
+        const RankPlacement placement = placementForRank(
+            edition.ObjectCount, edition.ObjectCount, fitGameWindow(edition, screen).geometry);
+        largest = largest.expandedTo(QSize(placement.width, placement.height));
+    }
+    return largest;
 }
 
 // The game's window made as the game makes it, and fitted to the screen as the game fits it.
@@ -99,13 +111,10 @@ void DealPreview::rebuild()
     }
     m_slots.clear();
     m_slotLefts.clear();
-    m_form = std::make_unique<QWidget>();
-    m_layout = buildFormLayout(m_form.get(), m_edition.layoutResource);
-    ScreenFit fit;
-    fit.ComputeScreenScale(m_screen);
-    fit.FitFormToScreen(m_form.get());
-    m_geometry = DealGeometry { m_layout.control(QStringLiteral("Image"))->size(),
-        m_layout.control(QStringLiteral("Panel1"))->size(), fit.ScaleX, fit.ScaleY };
+    FittedGameWindow fitted = fitGameWindow(m_edition, m_screen);
+    m_form = std::move(fitted.form);
+    m_layout = std::move(fitted.layout);
+    m_geometry = fitted.geometry;
     m_slots.resize(m_edition.ObjectCount);
     for (const SlotSpec &design : m_layout.slotSpecs) {
         if (design.ref.row == Row::Source && design.ref.index < m_edition.ObjectCount) {
@@ -133,7 +142,7 @@ void DealPreview::rebuild()
 
 void DealPreview::place()
 {
-    m_copies = copiesAsDealt(m_picture.size(), m_edition.ObjectCount, m_geometry, m_slotLefts);
+    m_copies = copiesAsDealt(m_pictureSize, m_edition.ObjectCount, m_geometry, m_slotLefts);
     for (int i = 0; i < int(m_slots.size()); ++i) {
         PictureBox *slot = m_slots[i];
         if (m_picture.isNull()) {
@@ -142,7 +151,8 @@ void DealPreview::place()
         }
         const PreviewCopy &copy = m_copies.at(i);
         slot->setGeometry(copy.slot);
-        slot->setPicture(ScaledPicture::forBox(m_picture, copy.slot.size()));
+        slot->setPicture(
+            ScaledPicture::forBox(m_picture, m_pictureSize, copy.slot.size(), devicePixelRatioF()));
     }
     const QString screen = QStringLiteral("%1 × %2").arg(m_screen.width()).arg(m_screen.height());
     if (m_name.isEmpty()) {
@@ -154,7 +164,7 @@ void DealPreview::place()
                                           "ses copies de la plus petite à la plus grande :")
                                .arg(m_name, screen));
     }
-    m_hint->setText(m_picture.isNull() ? m_note : cutHint(m_picture.size(), m_copies));
+    m_hint->setText(m_picture.isNull() ? m_note : cutHint(m_pictureSize, m_copies));
 }
 
 PictureBox *DealPreview::slot(int rank) const

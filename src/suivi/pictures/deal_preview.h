@@ -29,8 +29,13 @@ public:
     QSize screenSize() const { return m_screen; }
     void setEdition(const Edition &edition);
     const Edition &edition() const { return m_edition; }
-    // The picture to show and its name; a null picture empties the boxes and says why in `note`.
-    void setPicture(const QString &name, const QImage &picture, const QString &note = {});
+    // The picture to show and its name; a null picture empties the boxes and says why in `note`. As in
+    // the game, the copies are laid out by the file's own size (empty: the picture's), whatever size the
+    // picture was decoded at.
+    void setPicture(
+        const QString &name, const QImage &picture, const QString &note = {}, QSize fileSize = {});
+    // The largest copy either edition deals on `screen`, in logical pixels: no picture needs more.
+    static QSize largestCopy(QSize screen);
 
     const DealGeometry &geometry() const { return m_geometry; }
     const std::vector<PreviewCopy> &copies() const { return m_copies; }
@@ -49,6 +54,7 @@ private:
     Edition m_edition;
     QString m_name;
     QImage m_picture;
+    QSize m_pictureSize; // the file's, by which the copies are laid out
     QString m_note;
     std::unique_ptr<QWidget> m_form; // the game's window, never shown: its source row is shown here
     FormLayout m_layout;

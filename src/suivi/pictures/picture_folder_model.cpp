@@ -4,8 +4,10 @@
 #include "game/picture_supply.h"
 #include "platform/failure.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QPainter>
 #include <QSet>
 #include <algorithm>
@@ -61,6 +63,9 @@ QImage placeholder(QSize box, qreal ratio, bool refused)
     }
     return image;
 }
+
+// A picture dragged within the list: its folder and name, so that a drag from another window is refused.
+const QString pictureMimeType = QStringLiteral("application/x-classer-picture");
 
 } // namespace
 
@@ -253,6 +258,7 @@ ThumbnailWorker::Job PictureFolderModel::jobFor(const Entry &entry, bool keepPic
     job.thumbnail = m_thumbnailSize * m_devicePixelRatio;
     job.devicePixelRatio = m_devicePixelRatio;
     job.keepPicture = keepPicture;
+    job.pictureBox = m_previewBox;
     return job;
 }
 
@@ -427,4 +433,88 @@ QVariant PictureFolderModel::headerData(int section, Qt::Orientation orientation
         return QStringLiteral("Remarque");
     }
     return {};
+}
+
+Qt::ItemFlags PictureFolderModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid()) {
+        return flags | Qt::ItemIsDropEnabled; // dropped between rows, or under the last
+    }
+    if (index.row() < m_entries.size() && m_entries.at(index.row()).turn > 0) {
+        flags |= Qt::ItemIsDragEnabled;
+    }
+    return flags;
+}
+
+QStringList PictureFolderModel::mimeTypes() const
+{
+    return { pictureMimeType };
+}
+
+QMimeData *PictureFolderModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty() || !(flags(indexes.first()) & Qt::ItemIsDragEnabled)) {
+        return nullptr;
+    }
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << m_folder << m_entries.at(indexes.first().row()).name;
+    auto *data = new QMimeData;
+    data->setData(pictureMimeType, bytes);
+    return data;
+}
+
+QString PictureFolderModel::draggedName(const QMimeData *data) const
+{
+    if (!data || !data->hasFormat(pictureMimeType)) {
+        return {};
+    }
+    QDataStream stream(data->data(pictureMimeType));
+    QString folder, name;
+    stream >> folder >> name;
+    return stream.status() == QDataStream::Ok && folder == m_folder ? name : QString();
+}
+
+int PictureFolderModel::placeForDrop(const QString &name, int row) const
+{
+    int from = -1;
+    int before = 0; // the pictures dealt before the drop
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).turn == 0) {
+            continue;
+        }
+        if (m_entries.at(i).name == name) {
+            from = m_entries.at(i).turn - 1;
+        }
+        if (i < row) {
+            ++before;
+        }
+    }
+    if (from < 0) {
+        return -1;
+    }
+    return before > from ? before - 1 : before;
+}
+
+bool PictureFolderModel::canDropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int, const QModelIndex &parent) const
+{
+    Q_UNUSED(row);
+    return action == Qt::MoveAction && !parent.isValid() && rowOf(draggedName(data)) >= 0;
+}
+
+bool PictureFolderModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent)) {
+        return false;
+    }
+    const QString name = draggedName(data);
+    const int place = placeForDrop(name, row < 0 ? rowCount() : row);
+    if (place < 0) {
+        return false;
+    }
+    emit moveRequested(name, place);
+    return true;
 }

@@ -59,6 +59,9 @@ public:
     // The thumbnails' box in the view's pixels, and the screen's pixel ratio; set before setFolder.
     void setThumbnailSize(QSize size, qreal devicePixelRatio);
     QSize thumbnailSize() const { return m_thumbnailSize; }
+    // The largest box the preview shows a picture in, in the view's pixels: requestPicture decodes it at
+    // that size times the screen's pixel ratio. Empty: at the file's own size.
+    void setPreviewBox(QSize box) { m_previewBox = box; }
     // Lists the folder now; sizes and thumbnails follow as they are read.
     void setFolder(const QString &folder);
     // While held, nothing is read: the page holds the reading until it has shown the list.
@@ -84,8 +87,8 @@ public:
     int rowOf(const QString &name) const;
     Counts counts() const;
 
-    // Reads the whole picture of a row for the preview, ahead of the thumbnails: pictureReady follows,
-    // with a null picture when the game would refuse it.
+    // Reads the picture of a row for the preview, ahead of the thumbnails: pictureReady follows, with a
+    // null picture when the game would refuse it; the row's pixels then give the file's own size.
     void requestPicture(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -93,14 +96,32 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A picture the game deals is dragged within the list to another place in the game's order; the model
+    // only asks for the move (moveRequested), the page renames.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+        const QModelIndex &parent) override;
+    // The place in the game's order (0 = first) the picture `name` takes when dropped before `row`
+    // (rowCount(): after the last row); -1 if it is not dealt.
+    int placeForDrop(const QString &name, int row) const;
+
 signals:
     void pictureReady(const QString &name, const QImage &picture);
     // After every listing, first or again.
     void listed();
     // A row's reading came in.
     void entryRead(int row);
+    // A picture dropped in the list: it should go to `place` in the game's order (0 = first).
+    void moveRequested(const QString &name, int place);
 
 private:
+    // The dealt picture a drag of this list carries, or empty.
+    QString draggedName(const QMimeData *data) const;
     QList<Entry> listEntries(DirectorySnapshot::Status &status) const;
     ThumbnailWorker::Job jobFor(const Entry &entry, bool keepPicture) const;
     void take(ThumbnailWorker::Result result);
@@ -113,6 +134,7 @@ private:
     QList<Entry> m_entries;
     QSize m_thumbnailSize { 64, 48 };
     qreal m_devicePixelRatio = 1;
+    QSize m_previewBox;
     QImage m_waitingMark, m_refusedMark; // in place of a thumbnail
     quint64 m_generation = 0;
     QString m_pictureName; // the whole picture kept for the preview, and what it was read from

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -33,6 +34,18 @@ QString defaultFolderDialog(QWidget *parent, const QString &start)
 {
     return QFileDialog::getExistingDirectory(
         parent, QStringLiteral("Choisir le dossier des images du jeu"), start, QFileDialog::ShowDirsOnly);
+}
+
+bool askBeforeTrashing(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Mettre à la corbeille"), question,
+        QMessageBox::NoButton, parent);
+    QPushButton *trash = box.addButton(QStringLiteral("Mettre à la corbeille"), QMessageBox::AcceptRole);
+    QPushButton *keep = box.addButton(QStringLiteral("Garder l'image"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == trash;
 }
 
 QString counted(int n, const QString &one, const QString &many)
@@ -51,16 +64,20 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
     , m_import(new ImportPanel(ImportPanelOptions { m_options.settings, {}, 0 }, this))
-    , m_earlier(new QPushButton(QStringLiteral("Plus &tôt"), this))
-    , m_later(new QPushButton(QStringLiteral("Plus t&ard"), this))
-    , m_trash(new QPushButton(QStringLiteral("Mettre à la &corbeille"), this))
+    , m_earlier(new QPushButton(QStringLiteral("&Plus tôt"), this))
+    , m_later(new QPushButton(QStringLiteral("Plus ta&rd"), this))
+    , m_trash(new QPushButton(QStringLiteral("&Mettre à la corbeille…"), this))
 {
     if (!m_options.chooseFolder) {
         m_options.chooseFolder = defaultFolderDialog;
     }
+    if (!m_options.confirmTrash) {
+        m_options.confirmTrash = askBeforeTrashing;
+    }
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
     }
+    m_model->setPreviewBox(DealPreview::largestCopy(m_preview->screenSize()));
     const int thumbnailHeight = fontMetrics().height() * 3;
     m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
 
@@ -99,6 +116,15 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     m_table->setColumnWidth(
         PictureFolderModel::Size, metrics.horizontalAdvance(QStringLiteral("Taille (pixels)")) + 24);
     m_table->setAccessibleName(QStringLiteral("Images du dossier"));
+    m_table->setDragDropMode(QAbstractItemView::DragDrop);
+    m_table->setDefaultDropAction(Qt::MoveAction);
+    m_table->setDragDropOverwriteMode(false);
+    m_table->setDropIndicatorShown(true);
+    // Queued: the renaming lists the folder again, which must not happen inside the view's drop handler.
+    connect(
+        m_model, &PictureFolderModel::moveRequested, this,
+        [this](const QString &name, int place) { guarded([&] { movePicture(name, place); }); },
+        Qt::QueuedConnection);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { guarded([this] { showCurrent(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -127,7 +153,8 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
             const QString note = row >= 0 ? m_model->entry(row).remark : QString();
             m_preview->setPicture(name, picture,
                 picture.isNull() ? QStringLiteral("Le jeu ne montrera pas cette image (%1).").arg(note)
-                                 : QString());
+                                 : QString(),
+                row >= 0 ? m_model->entry(row).pixels : QSize());
         });
 
     auto *tableCaption = new QLabel(QStringLiteral("Images, dans l'&ordre où le jeu les montrera :"), this);
@@ -208,6 +235,25 @@ void PicturesPage::showEvent(QShowEvent *event)
 
 bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Photos dropped on the list are added as anywhere on the page; the list takes only its own pictures.
+    if (watched == m_table->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (!ImportPanel::photoPaths(static_cast<QDropEvent *>(event)->mimeData()).isEmpty()) {
+                if (event->type() == QEvent::Drop) {
+                    dropEvent(static_cast<QDropEvent *>(event));
+                } else {
+                    static_cast<QDropEvent *>(event)->acceptProposedAction();
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     // The pictures are read once the list is on the screen, so that reading them never delays it.
     if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
         m_listShown = true;
@@ -298,32 +344,43 @@ QStringList PicturesPage::dealtNames() const
 
 void PicturesPage::moveCurrent(int step)
 {
+    const int from = dealtNames().indexOf(m_shownName);
+    if (from >= 0) {
+        movePicture(m_shownName, from + step);
+    }
+}
+
+void PicturesPage::movePicture(const QString &name, int to)
+{
     const QStringList names = dealtNames();
-    const int from = names.indexOf(m_shownName);
-    const int to = from + step;
-    if (from < 0 || to < 0 || to >= names.size()) {
+    const int from = names.indexOf(name);
+    if (from < 0 || to < 0 || to >= names.size() || to == from) {
         return;
     }
     const Renaming renamed = applyOrder(folder(), movedOrder(names, from, to));
     reload();
-    if (to < renamed.names.size()) {
-        selectPicture(renamed.names.at(to));
-    }
     if (!renamed.error.isEmpty()) {
-        fail(renamed.error);
+        fail(renamed.error); // the chosen picture stays chosen under its name
     }
+    selectPicture(renamed.names.at(to));
 }
 
 void PicturesPage::trashCurrent()
 {
     const QString name = m_shownName;
-    if (name.isEmpty()) {
+    if (!dealtNames().contains(name)) {
+        return;
+    }
+    const QString question = QStringLiteral("Mettre l'image « %1 » à la corbeille ? Le jeu ne la montrera "
+                                            "plus ; vous pourrez la récupérer dans la corbeille.")
+                                 .arg(name);
+    if (!m_options.confirmTrash(this, question)) {
         return;
     }
     const QString error = moveToTrash(folder(), name);
     reload();
     if (!error.isEmpty()) {
-        fail(error);
+        fail(QStringLiteral("« %1 » n'a pas été mise à la corbeille : %2.").arg(name, error));
     }
 }
 
@@ -333,7 +390,7 @@ void PicturesPage::updateOrderButtons()
     const int at = names.indexOf(m_shownName);
     m_earlier->setEnabled(at > 0);
     m_later->setEnabled(at >= 0 && at + 1 < names.size());
-    m_trash->setEnabled(m_model->rowOf(m_shownName) >= 0);
+    m_trash->setEnabled(at >= 0);
 }
 
 void PicturesPage::dragEnterEvent(QDragEnterEvent *event)

@@ -22,6 +22,8 @@ struct PicturesPageOptions
     std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
     // The learner's screen in pixels; empty: the primary screen's size.
     QSize screenSize;
+    // Asks the adult to confirm sending a picture to the trash; tests answer without a dialog.
+    std::function<bool(QWidget *parent, const QString &question)> confirmTrash;
 };
 
 // The adult's page over the game's picture folder: every entry in the order the game will deal it, with
@@ -55,7 +57,10 @@ public:
 
     // The chosen picture one place earlier (-1) or later (+1) in the game's order, renamed to keep it.
     void moveCurrent(int step);
-    // The chosen picture sent to the system's trash.
+    // A dealt picture moved to `place` in the game's order (0 = first), as the buttons move it.
+    void movePicture(const QString &name, int place);
+    // The chosen picture sent to the system's trash, once the adult has confirmed it. Only a picture the
+    // game deals goes there: a sub-folder or a file it steps over stays.
     void trashCurrent();
 
 protected:

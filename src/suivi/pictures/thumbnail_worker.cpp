@@ -3,6 +3,8 @@
 
 #include "platform/bitmap_file.h"
 #include "platform/failure.h"
+#include "platform/proportional.h"
+#include "platform/scaled_picture.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -64,9 +66,19 @@ ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
     result.size = status.isFile() ? status.size() : 0;
     result.modified = status.exists() ? status.lastModified().toMSecsSinceEpoch() : 0;
     try {
-        // A thumbnail alone is decoded at its own size; the preview keeps the picture as the game reads it.
+        // Decoded at the size it is shown, as the game's deal decodes it: a large scan in full would cost
+        // hundreds of megabytes, and a failed allocation would call refused a picture the game shows.
         const BitmapPicture read = loadBitmap(job.path, [&job](QSize fileSize) {
-            return job.keepPicture ? QSize() : fileSize.scaled(job.thumbnail, Qt::KeepAspectRatio);
+            const QSize thumbnail = fileSize.scaled(job.thumbnail, Qt::KeepAspectRatio);
+            if (!job.keepPicture) {
+                return thumbnail;
+            }
+            if (job.pictureBox.isEmpty()) {
+                return QSize();
+            }
+            return ScaledPicture::devicePixels(
+                proportionalSize(fileSize, job.pictureBox), job.devicePixelRatio)
+                .expandedTo(thumbnail);
         });
         const QImage &picture = read.image;
         result.pixels = read.fileSize;

@@ -25,7 +25,8 @@ public:
         QString path;
         QSize thumbnail; // the thumbnail's box, in device pixels
         qreal devicePixelRatio = 1;
-        bool keepPicture = false; // hand back the whole picture too, for the preview
+        bool keepPicture = false; // hand back the picture too, for the preview
+        QSize pictureBox; // the largest box the preview shows it in, logical pixels; empty: the file's size
     };
     struct Result
     {
@@ -34,7 +35,7 @@ public:
         qint64 modified = 0; // milliseconds since the epoch
         QSize pixels; // the picture's size; empty when refused
         QImage thumbnail;
-        QImage picture; // only when the job asked to keep it
+        QImage picture; // only when the job asked to keep it, at the size its largest box shows
         QString refusal; // the game's error text when it would refuse the file
     };
     using Delivery = std::function<void(Result)>;
