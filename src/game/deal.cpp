@@ -56,7 +56,8 @@ void dealGame(
     BitmapPicture picture = supply.LoadCurrent([&](QSize fileSize) {
         board.currentPicture = QImage();
         const QSize drawn = proportionalSize(fileSize, QSize(largest.width, largest.height));
-        return ScaledPicture::devicePixels(drawn, pixelRatio);
+        // A strip too thin to show still asks for a pixel a side: an empty size would decode it whole.
+        return ScaledPicture::devicePixels(drawn, pixelRatio).expandedTo(QSize(1, 1));
     });
     picture.image.setDevicePixelRatio(pixelRatio); // before it is shared, so the largest copy shares it
     board.currentPicture = picture.image;

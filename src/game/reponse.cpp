@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -123,7 +124,8 @@ void TReponse::showModalOver(QWidget *main)
     if (QWindow *own = windowHandle(); own && main->windowHandle()) {
         own->setTransientParent(main->windowHandle());
     }
-    QWidget *focused = main->focusWidget();
+    // Held weakly: the control may go while the window shows.
+    const QPointer<QWidget> focused = main->focusWidget();
     exec();
     // The verdict window had the keyboard while it showed; once it is gone the main window takes it back,
     // on the control that had it: with no window manager nobody else would give it.

@@ -42,7 +42,7 @@ QByteArray ProfileStore::encodeJournal(const QStringList &lines)
 {
     qsizetype size = 0;
     for (const QString &line : lines) {
-        size += line.size() + 2;
+        size += line.size() + qsizetype(sizeof ProfileFile::lineEnd - 1);
     }
     QByteArray bytes;
     bytes.reserve(size);

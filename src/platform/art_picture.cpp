@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 QImage artPicture(const QString &resource, qreal devicePixelRatio)

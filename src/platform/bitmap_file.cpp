@@ -217,19 +217,34 @@ Header checkHeader(const QString &path, const QByteArray &head, qint64 fileSize)
     return header;
 }
 
+[[noreturn]] void refuseRereading(const QString &path)
+{
+    refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+}
+
 // Follows run-length codes (two bytes at a time: a run, or a code after a zero byte) up to the end of the
 // bitmap, or to the end of its last row: codes that stop before come from a file cut short, whose missing
 // rows the reader would leave blank.
 void checkRunLengths(const QString &path, QFile &file, const Header &header)
 {
     if (!file.seek(header.offset)) {
-        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+        refuseRereading(path);
     }
-    const QByteArray data = file.readAll();
+    // Sound codes take four bytes a pixel at most (moves of one pixel), an end code a row and one at the
+    // end: nothing beyond is read, and codes that go on past it are left to the reader, as a whole file's.
+    // Compared by division: the product may not fit.
+    const qint64 perRow = 4 * header.width + 2;
+    const qint64 remaining = file.size() - header.offset;
+    const QByteArray data
+        = file.read(header.rows < (remaining - 2) / perRow ? header.rows * perRow + 2 : remaining);
+    const bool more = !file.atEnd();
     const auto byte = [&data](qsizetype at) { return quint8(data.at(at)); };
     qsizetype at = 0;
     for (qint64 row = 0; row < header.rows;) {
         if (at + 2 > data.size()) {
+            if (more) {
+                return;
+            }
             refuse(path, header.truncated);
         }
         const quint8 count = byte(at);
@@ -244,6 +259,9 @@ void checkRunLengths(const QString &path, QFile &file, const Header &header)
             return; // end of the bitmap: the rest stays the first colour, as the format means it
         } else if (code == 2) {
             if (at + 2 > data.size()) {
+                if (more) {
+                    return;
+                }
                 refuse(path, header.truncated);
             }
             row += byte(at + 1); // a move right and down
@@ -292,7 +310,7 @@ void checkColourNumbers(const QString &path, const QImage &image)
 void readExactly(const QString &path, QFile &file, char *into, qint64 bytes)
 {
     if (file.read(into, bytes) != bytes) {
-        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+        refuseRereading(path);
     }
 }
 
@@ -330,7 +348,7 @@ PixelLayout pixelLayout(const QString &path, QFile &file, const Header &header)
         const int entryBytes = header.paletteEntryBytes();
         QByteArray table(qsizetype(header.colours() * entryBytes), Qt::Uninitialized);
         if (!file.seek(header.paletteStart())) {
-            refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+            refuseRereading(path);
         }
         readExactly(path, file, table.data(), table.size());
         QList<QRgb> palette;
@@ -368,7 +386,7 @@ void readRows(const QString &path, QFile &file, const Header &header, qint64 sta
     QByteArray bytes(qsizetype(qMin<qint64>(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
     std::vector<QRgb> pixels(size_t(qMin(UnpackPixels, width)));
     if (!file.seek(start)) {
-        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+        refuseRereading(path);
     }
     for (qint64 row = 0; row < header.rows; ++row) {
         for (int x = 0; x < width; x += ReadPixels) {
@@ -437,7 +455,7 @@ QImage decodeRunLength(const QString &path, QFile &file, const Header &header, Q
 {
     checkTables(path, header);
     if (!file.seek(0)) {
-        refuse(path, QStringLiteral("le fichier ne peut pas être relu"));
+        refuseRereading(path);
     }
     // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
     QImageReader reader(&file, QByteArrayLiteral("bmp"));

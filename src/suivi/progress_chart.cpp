@@ -178,14 +178,17 @@ QString ProgressChart::tip(int bar) const
 {
     const JournalSession &session = m_sessions.at(m_sessionIndexes.at(bar));
     const SessionSummary &s = session.summary;
-    return QStringLiteral("%1, %2 (%3)\n%4 correctes, %5 partielles ou vides, %6 incorrectes\n"
-                          "%7 parties réussies")
-        .arg(QLocale(QLocale::French).toString(session.startDate(), QStringLiteral("dddd d MMMM yyyy")),
-            JournalReader::formatTimeOfDay(s.startTime), session.fileName)
-        .arg(s.checks.correct)
-        .arg(s.checks.partial())
-        .arg(s.checks.incorrect)
-        .arg(s.gamesFinished);
+    // Where several learners' sessions share the chart, each bar says who played.
+    const QString who = session.learner.isEmpty() ? QString() : session.learner + QStringLiteral(" : ");
+    return who
+        + QStringLiteral("%1, %2 (%3)\n%4 correctes, %5 partielles ou vides, %6 incorrectes\n"
+                         "%7 parties réussies")
+              .arg(QLocale(QLocale::French).toString(session.startDate(), QStringLiteral("dddd d MMMM yyyy")),
+                  JournalReader::formatTimeOfDay(s.startTime), session.fileName)
+              .arg(s.checks.correct)
+              .arg(s.checks.partial())
+              .arg(s.checks.incorrect)
+              .arg(s.gamesFinished);
 }
 
 void ProgressChart::resizeEvent(QResizeEvent *event)

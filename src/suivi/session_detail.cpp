@@ -85,6 +85,9 @@ void SessionDetail::setSession(const JournalSession *session)
         heading = QStringLiteral("<b>Fichier illisible</b>");
     }
     heading += QStringLiteral(" — %1").arg(session->fileName.toHtmlEscaped());
+    if (!session->learner.isEmpty()) {
+        heading = QStringLiteral("<b>%1</b> : ").arg(session->learner.toHtmlEscaped()) + heading;
+    }
     if (!session->archive.isEmpty()) {
         heading += QStringLiteral(", archive « %1 »").arg(session->archive.toHtmlEscaped());
     }

@@ -3,6 +3,7 @@
 
 #include "launcher/journal_archive.h"
 #include "platform/file_system.h"
+#include "platform/guard.h"
 #include "suivi/learner_choice.h"
 #include "suivi/learners/learners_page.h"
 #include "suivi/photos/import_panel.h"
@@ -213,11 +214,14 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     m_pages->addTab(central, QStringLiteral("Séan&ces"));
     PicturesPageOptions pictures;
     pictures.settings = m_options.settings;
+    pictures.folder = m_options.picturesFolder;
+    pictures.chooseFolder = m_options.choosePicturesFolder;
     m_picturesPage = new PicturesPage(pictures, this);
     m_pages->addTab(m_picturesPage, QStringLiteral("&Images"));
     setCentralWidget(m_pages);
 
     buildMenus();
+    connect(m_pages, &QTabWidget::currentChanged, this, &SuiviWindow::followShownPage);
     setTabOrder(changeButton, reloadButton);
     setTabOrder(reloadButton, exportButton);
     setTabOrder(exportButton, m_table);
@@ -243,13 +247,25 @@ SuiviWindow::~SuiviWindow() = default;
 void SuiviWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&Fichier"));
-    QAction *open = file->addAction(QStringLiteral("&Ouvrir un dossier…"), this, &SuiviWindow::chooseFolder);
+    QAction *open = file->addAction(QStringLiteral("&Ouvrir un dossier…"), this, [this] {
+        if (picturesShown()) {
+            guarded([this] { m_picturesPage->chooseFolder(); });
+        } else {
+            chooseFolder();
+        }
+    });
     open->setShortcut(QKeySequence::Open);
-    QAction *refresh = file->addAction(QStringLiteral("&Actualiser"), this, &SuiviWindow::reload);
+    QAction *refresh = file->addAction(QStringLiteral("&Actualiser"), this, [this] {
+        if (picturesShown()) {
+            guarded([this] { m_picturesPage->reload(); });
+        } else {
+            reload();
+        }
+    });
     refresh->setShortcut(QKeySequence::Refresh);
-    QAction *exportAction
+    m_exportAction
         = file->addAction(QStringLiteral("&Exporter le tableau en CSV…"), this, &SuiviWindow::exportCsv);
-    exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction *learners = file->addAction(QStringLiteral("É&lèves de cet ordinateur…"), this, [this] {
         connect(LearnersPage::openWindow(m_options.classerFolder, this), &LearnersPage::learnersChanged,
             m_learnerChoice, &LearnerChoice::reload, Qt::UniqueConnection);
@@ -268,6 +284,30 @@ void SuiviWindow::buildMenus()
                            "<p>Les fichiers ne portent pas de date : celle de chaque séance est la date "
                            "d'enregistrement du fichier.</p>"));
     });
+}
+
+bool SuiviWindow::picturesShown() const
+{
+    return m_pages->currentWidget() == m_picturesPage;
+}
+
+void SuiviWindow::followShownPage()
+{
+    // The table of sessions is not on the pictures page: exporting it from there would surprise.
+    m_exportAction->setEnabled(!picturesShown());
+    if (picturesShown()) {
+        statusBar()->clearMessage(); // the pictures page says its own on the page
+    } else {
+        statusBar()->showMessage(m_sessionsStatus);
+    }
+}
+
+void SuiviWindow::showSessionsStatus(const QString &message)
+{
+    m_sessionsStatus = message;
+    if (!picturesShown()) {
+        statusBar()->showMessage(message);
+    }
 }
 
 void SuiviWindow::addPhotos(const QStringList &photos)
@@ -358,7 +398,7 @@ void SuiviWindow::showSessions(const QString &folder, QList<JournalSession> sess
         }
         status += QLatin1Char('.');
     }
-    statusBar()->showMessage(status);
+    showSessionsStatus(status);
 
     // Else the newest session is the one most often wanted.
     if (m_proxy->rowCount() > 0) {
@@ -433,8 +473,8 @@ bool SuiviWindow::exportCsv()
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("Tableau exporté dans « %1 ».")
-                                 .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+    showSessionsStatus(QStringLiteral("Tableau exporté dans « %1 ».")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     return true;
 }
 

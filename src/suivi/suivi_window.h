@@ -8,6 +8,7 @@
 #include <functional>
 
 class LearnerChoice;
+class QAction;
 class PicturesPage;
 class ProgressChart;
 class QLabel;
@@ -31,6 +32,9 @@ struct SuiviOptions
     QSettings *settings = nullptr;
     // Asks for a folder, starting at the one given; an empty answer cancels.
     std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
+    // The pictures page's folder at start and its folder dialog; empty: the page's own.
+    QString picturesFolder;
+    std::function<QString(QWidget *parent, const QString &start)> choosePicturesFolder;
     // Asks where to save the CSV export, suggesting a path; an empty answer cancels.
     std::function<QString(QWidget *parent, const QString &suggested)> chooseSaveFile;
     std::function<void(QWidget *parent, const QString &message)> showError;
@@ -88,6 +92,10 @@ private:
     PicturesPage *m_picturesPage = nullptr;
 
     void buildMenus();
+    bool picturesShown() const;
+    // The Fichier menu and the status bar follow the page shown: each page has its own folder and message.
+    void followShownPage();
+    void showSessionsStatus(const QString &message);
     void showCurrentSession();
     void selectSourceRow(int row);
     void refreshTotals();
@@ -102,6 +110,8 @@ private:
     SuiviOptions m_options;
     SessionSource m_source;
     QString m_folder;
+    QString m_sessionsStatus;
+    QAction *m_exportAction = nullptr;
     LearnerChoice *m_learnerChoice;
     QLabel *m_folderLabel;
     SessionModel *m_model;

@@ -421,6 +421,7 @@ private slots:
         QTest::newRow("upright, 3840 × 2160") << large << QSize(1001, 3003);
         QTest::newRow("smaller than its copies") << usual << QSize(90, 70);
         QTest::newRow("a thin strip") << usual << QSize(2000, 3);
+        QTest::newRow("a strip thinner than a pixel in every copy") << usual << QSize(200000, 3);
     }
     void copiesAsFromTheWholePicture()
     {
@@ -435,6 +436,13 @@ private slots:
         // Without decoding to size: Qt's whole picture, scaled for each box as the slot draws it.
         const QImage whole(dir.filePath(QStringLiteral("p.bmp")), "BMP");
         const int n = dealt.board.objectCount();
+        const RankPlacement largest = placementForRank(n, n, geometry);
+        const QSize largestBox
+            = ScaledPicture::devicePixels(QSize(largest.width, largest.height), geometry.devicePixelRatio);
+        QVERIFY2(largestBox.expandedTo(dealt.board.currentPicture.size()) == largestBox,
+            qPrintable(QStringLiteral("decoded at %1 × %2")
+                           .arg(dealt.board.currentPicture.width())
+                           .arg(dealt.board.currentPicture.height())));
         for (int k = 0; k < n; ++k) {
             const Slot &slot = dealt.board.slot({ Row::Source, k });
             const RankPlacement placement = placementForRank(slot.SlotRank, n, geometry);

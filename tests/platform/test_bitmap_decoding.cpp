@@ -65,24 +65,28 @@ QByteArray bitmap(const Layout &layout, const std::function<quint32(int, int)> &
     return bytes;
 }
 
-Layout sized(Layout layout)
+// Odd: rows padded at every depth.
+const QSize usualSize(61, 37);
+
+Layout sized(Layout layout, QSize size)
 {
-    layout.width = 61; // odd: rows padded at every depth
-    layout.height = 37;
+    layout.width = size.width();
+    layout.height = size.height();
     return layout;
 }
 
-QByteArray withPalette(Layout layout, int colours)
+QByteArray withPalette(Layout layout, int colours, QSize size = usualSize)
 {
-    layout = sized(layout);
+    layout = sized(layout, size);
     layout.palette = palette(colours);
     return bitmap(
         layout, [colours](int x, int y) { return quint32((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours); });
 }
 
-QByteArray withMasks(Layout layout, quint32 red, quint32 green, quint32 blue, quint32 alpha = 0)
+QByteArray withMasks(
+    Layout layout, quint32 red, quint32 green, quint32 blue, quint32 alpha = 0, QSize size = usualSize)
 {
-    layout = sized(layout);
+    layout = sized(layout, size);
     layout.masks[0] = red;
     layout.masks[1] = green;
     layout.masks[2] = blue;
@@ -145,6 +149,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("qtReadsIt"); // Qt's reader gives the colours the file means
+        QTest::addColumn<QSize>("size");
 
         const Layout info;
         Layout core;
@@ -163,53 +168,75 @@ private slots:
             layout.compression = Bitfields;
             return layout;
         };
-        QTest::newRow("1 bit, 2 colours") << withPalette(depth(info, 1), 2) << true;
-        QTest::newRow("4 bits, 5 colours of 16, top-down") << withPalette(depth(info, 4, true), 5) << true;
-        QTest::newRow("4 bits, core header") << withPalette(depth(core, 4), 16) << true;
-        QTest::newRow("8 bits, 256 colours") << withPalette(depth(info, 8), 256) << true;
-        QTest::newRow("8 bits, 100 colours, V5 header") << withPalette(depth(v5, 8), 100) << true;
-        QTest::newRow("8 bits, core header") << withPalette(depth(core, 8), 256) << true;
-        QTest::newRow("16 bits 5-5-5") << withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F) << true;
+        QTest::newRow("1 bit, 2 colours") << withPalette(depth(info, 1), 2) << true << usualSize;
+        QTest::newRow("4 bits, 5 colours of 16, top-down")
+            << withPalette(depth(info, 4, true), 5) << true << usualSize;
+        QTest::newRow("4 bits, core header") << withPalette(depth(core, 4), 16) << true << usualSize;
+        QTest::newRow("8 bits, 256 colours") << withPalette(depth(info, 8), 256) << true << usualSize;
+        QTest::newRow("8 bits, 100 colours, V5 header")
+            << withPalette(depth(v5, 8), 100) << true << usualSize;
+        QTest::newRow("8 bits, core header") << withPalette(depth(core, 8), 256) << true << usualSize;
+        QTest::newRow("16 bits 5-5-5")
+            << withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F) << true << usualSize;
         QTest::newRow("16 bits 5-6-5, top-down")
-            << withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F) << true;
-        QTest::newRow("16 bits 3-3-2") << withMasks(fields(info, 16), 0xE0, 0x1C, 0x03) << true;
+            << withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F) << true << usualSize;
+        QTest::newRow("16 bits 3-3-2") << withMasks(fields(info, 16), 0xE0, 0x1C, 0x03) << true << usualSize;
         QTest::newRow("16 bits 4-4-4-4 alpha, V5")
-            << withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000) << true;
-        QTest::newRow("24 bits") << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF) << true;
+            << withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000) << true << usualSize;
+        QTest::newRow("24 bits") << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
         QTest::newRow("24 bits, top-down")
-            << withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF) << true;
-        QTest::newRow("24 bits, core header") << withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF) << true;
-        QTest::newRow("24 bits, V4 header") << withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF) << true;
+            << withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
+        QTest::newRow("24 bits, core header")
+            << withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
+        QTest::newRow("24 bits, V4 header")
+            << withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
         // The fourth byte of plain 32-bit pixels means nothing.
-        QTest::newRow("32 bits") << withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000) << true;
+        QTest::newRow("32 bits") << withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000) << true
+                                 << usualSize;
         QTest::newRow("32 bits, red and blue swapped")
-            << withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000) << true;
+            << withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000) << true << usualSize;
         QTest::newRow("32 bits 8-8-8-8 alpha, V4, top-down")
-            << withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true;
+            << withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
         QTest::newRow("32 bits with an alpha mask, V5")
-            << withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true;
+            << withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
         // Qt's reader shows fields wider than 8 bits as black.
         QTest::newRow("32 bits 10-10-10")
-            << withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF) << false;
+            << withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF) << false << usualSize;
+        // Rows longer than the pieces the reader unpacks at a time, and one longer than those it reads.
+        const QSize wide(4100, 5);
+        QTest::newRow("1 bit, 4100 pixels wide") << withPalette(depth(info, 1), 2, wide) << true << wide;
+        QTest::newRow("4 bits, 4100 pixels wide, top-down")
+            << withPalette(depth(info, 4, true), 16, wide) << true << wide;
+        QTest::newRow("24 bits, 4100 pixels wide")
+            << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide) << true << wide;
+        const QSize strip(70001, 2);
+        QTest::newRow("1 bit, 70001 × 2") << withPalette(depth(info, 1), 2, strip) << true << strip;
     }
+
     // At its own size, exactly what Qt's reader gives; reduced, what Qt's smooth scaling makes of that.
     void layouts()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, qtReadsIt);
+        QFETCH(QSize, size);
         QTemporaryDir dir;
         const QString path = write(dir, bytes);
         const BitmapPicture native = loadBitmap(path);
-        QCOMPARE(native.fileSize, QSize(61, 37));
-        QCOMPARE(native.image.size(), QSize(61, 37));
+        QCOMPARE(native.fileSize, size);
+        QCOMPARE(native.image.size(), size);
         QImage reference = native.image;
         if (qtReadsIt) {
             const QImage qt(path, "BMP");
-            QCOMPARE(qt.size(), QSize(61, 37));
-            for (int y = 0; y < 37; ++y) {
-                for (int x = 0; x < 61; ++x) {
-                    QCOMPARE(
-                        QString::number(native.image.pixel(x, y), 16), QString::number(qt.pixel(x, y), 16));
+            QCOMPARE(qt.size(), size);
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    if (native.image.pixel(x, y) != qt.pixel(x, y)) {
+                        QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, Qt %4")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(native.image.pixel(x, y), 8, 16)
+                                             .arg(qt.pixel(x, y), 8, 16)));
+                    }
                 }
             }
             reference = qt;
@@ -222,8 +249,9 @@ private slots:
         reference = reference.convertToFormat(
             reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         // No larger than its target: decoded as it is.
-        QCOMPARE(decodedAt(path, QSize(200, 100)), native.image);
-        for (const QSize target : { QSize(17, 11), QSize(61, 20), QSize(30, 37), QSize(1, 1) }) {
+        QCOMPARE(decodedAt(path, size * 2), native.image);
+        for (QSize target : { QSize(17, 11), QSize(61, 20), QSize(30, 37), QSize(1, 1) }) {
+            target = target.boundedTo(size);
             const QImage reduced = decodedAt(path, target);
             QCOMPARE(reduced.size(), target);
             const Difference d = difference(

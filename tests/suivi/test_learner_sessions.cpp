@@ -8,13 +8,16 @@
 #include "suivi/learner_sessions.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
+#include "suivi/session_detail.h"
 #include "suivi/session_model.h"
 #include "suivi/suivi_window.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
+#include <QChart>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +27,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace journal_folders;
 
@@ -127,6 +131,23 @@ private slots:
         for (const int column : shownColumns) {
             QVERIFY(!window.table()->isColumnHidden(column));
         }
+
+        // Who played: in the chosen session's heading, and in the tip of each bar of the chart.
+        const QString heading = window.detail()->heading()->text();
+        QVERIFY2(heading.startsWith(QStringLiteral("<b>Léa</b> : <b>Séance du mer. 20/03/2024</b>")),
+            qPrintable(heading));
+        window.table()->selectRow(1);
+        QVERIFY2(window.detail()->heading()->text().startsWith(QStringLiteral("<b>Tom</b> : ")),
+            qPrintable(window.detail()->heading()->text()));
+        window.resize(1024, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const ProgressChart *chart = window.chart();
+        const QPointF tomsFirstBar
+            = chart->chart()->mapToPosition(QPointF(1, 0.5), chart->chart()->series().constFirst());
+        QTest::mouseMove(chart->viewport(), chart->mapFromScene(tomsFirstBar));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Tom : mardi 5 mars 2024, ")),
+            qPrintable(QToolTip::text()));
 
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("classe.csv"));
         QVERIFY(window.exportCsv());

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry.h"
+#include "suivi/pictures/picture_folder_model.h"
+#include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
 #include "suivi/reading/journal_parser.h"
@@ -12,12 +14,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGraphicsTextItem>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
 #include <QStringEncoder>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -544,6 +548,66 @@ private slots:
         QCOMPARE(window.proxy()->rowCount(), 5);
         QCOMPARE(window.table()->currentIndex().row(), 1);
         QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
+    }
+
+    // The Fichier menu and the status bar belong to the page shown: on the pictures page, F5 lists the
+    // pictures again and Ctrl+O asks for a folder of pictures; the journals are left as they were.
+    void menuAndStatusFollowThePageShown()
+    {
+        LearnerFolder learner;
+        QTemporaryDir pictures;
+        QTemporaryDir otherPictures;
+        const auto writePicture = [](const QString &path) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QVERIFY(image.save(path, "BMP"));
+        };
+        writePicture(QDir(pictures.path()).filePath(QStringLiteral("a.bmp")));
+        Seams seams;
+        SuiviOptions options = seams.options(learner.profiles());
+        options.picturesFolder = pictures.path();
+        QString picturesAnswer;
+        options.choosePicturesFolder = [&](QWidget *, const QString &) { return picturesAnswer; };
+        SuiviWindow window(std::move(options));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString sessionsStatus = window.statusBar()->currentMessage();
+        QVERIFY2(sessionsStatus.startsWith(QStringLiteral("3 séances lues")), qPrintable(sessionsStatus));
+
+        auto *pages = qobject_cast<QTabWidget *>(window.centralWidget());
+        QVERIFY(pages);
+        pages->setCurrentWidget(window.picturesPage());
+        QCOMPARE(window.statusBar()->currentMessage(), QString());
+        PictureFolderModel &model = *window.picturesPage()->model();
+        model.setRefreshDelay(60 * 60 * 1000); // only F5 lists the folder again
+        QCOMPARE(model.rowCount(), 1);
+        writePicture(QDir(pictures.path()).filePath(QStringLiteral("b.bmp")));
+        learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
+        QTest::keyClick(&window, Qt::Key_F5);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(window.proxy()->rowCount(), 4);
+
+        seams.folderAnswer = learner.root(); // would be the wrong dialog
+        picturesAnswer = otherPictures.path();
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(window.picturesPage()->folder(), otherPictures.path());
+        QCOMPARE(window.folder(), learner.profiles());
+        // The table of sessions is not shown: nothing to export.
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(seams.suggested, QString());
+        QCOMPARE(window.statusBar()->currentMessage(), QString());
+
+        // Back on the sessions: their own message, and the menu acts on them again.
+        pages->setCurrentIndex(0);
+        QCOMPARE(window.statusBar()->currentMessage(), sessionsStatus);
+        QTest::keyClick(&window, Qt::Key_F5);
+        QCOMPARE(window.proxy()->rowCount(), 5);
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("4 séances lues")),
+            qPrintable(window.statusBar()->currentMessage()));
+        QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(!seams.suggested.isEmpty());
+        QCOMPARE(window.picturesPage()->folder(), otherPictures.path());
+        QVERIFY(seams.errors.isEmpty());
     }
 
     void neverWritesToTheFolder()
