@@ -12,6 +12,7 @@
 #include "suivi/reading/folder_reader.h"
 #include "suivi/suivi_window.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     window.show();
     bench::untilPainted();
     PaintCounter counter;
-    app.installEventFilter(&counter);
+    qApp->installEventFilter(&counter);
 
     std::vector<double> ours, baseline, reading;
     int unpainted = 0;
