@@ -32,9 +32,14 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
-    // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it.
-    QGuiApplication::setDesktopFileName(
-        (program == QLatin1String("classer3") ? Edition::threeObjects() : Edition::fourObjects()).desktopId);
+    // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it: matched by the
+    // entry's name on Wayland, and on X by the window's class, which is the application's name.
+    const Edition &edition
+        = program == QLatin1String("classer3") ? Edition::threeObjects() : Edition::fourObjects();
+    if (!suivi) {
+        QApplication::setApplicationName(edition.title);
+    }
+    QGuiApplication::setDesktopFileName(edition.desktopId);
 
     // The programs and the demo pictures are found from where the launcher lies, so the installed tree
     // can be moved (a package unpacked elsewhere, a DESTDIR staging).

@@ -20,6 +20,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
 from xsession import TestFailure, XSession, rgb  # noqa: E402
 
+# The menu entries' StartupWMClass: a taskbar matches the chooser to its entry's icon by it.
+WINDOW_CLASS = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
 BANNER = rgb("#FFF8CA")  # the game's banner colour, which the chooser's banner shares
 BUTTON_FACE = rgb("#F0F0F0")
 GAME_FORM = rgb("#FFF193")
@@ -48,6 +50,12 @@ def start_launcher(session, launcher, home, edition):
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
     if not found.stdout.split():
         raise TestFailure("no visible window is titled 'Qui joue ?'")
+    if shutil.which("xprop"):
+        window = found.stdout.split()[0].decode()
+        wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=session.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, timeout=20).stdout.decode().strip()
+        if f'"{WINDOW_CLASS[edition]}"' not in wm_class:
+            raise TestFailure(f"the chooser's {wm_class} is not its menu entry's window class")
     return session.shot("chooser shown")
 
 
