@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a journal of 100,000 lines as leaving does (ProfileStore::save of the journal's file bytes) against
-// writing the same bytes durably by hand: one write to a temporary file, fsync, rename. The journal encodes
-// each line as it is added; that cost is shown beside it, per line.
+// writing the same bytes durably by hand: one write to a temporary file, fsync, rename, the folder's fsync.
+// The journal encodes each line as it is added; that cost is shown beside it, per line.
 
 #include "figures.h"
 #include "support.h"
@@ -39,6 +39,12 @@ void writeDurably(const QByteArray &path, const QByteArray &bytes)
     if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0
         || ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0) {
         qFatal("cannot write %s", path.constData());
+    }
+    // The new name is durable only once its folder is.
+    const QByteArray folder = path.left(path.lastIndexOf('/'));
+    const int folderFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0 || ::fsync(folderFd) != 0 || ::close(folderFd) != 0) {
+        qFatal("cannot sync %s", folder.constData());
     }
 }
 } // namespace
@@ -81,7 +87,8 @@ void saveFigure(int rounds)
                 journal.AddLine(line);
             }
         });
-        const double d = quiet([&] { (void)fileSystem->writeAtomically(atomic, bytes); });
+        const double d
+            = quiet([&] { (void)fileSystem->writeDurably(atomic, bytes, FileSystem::Naming::New); });
         QFile::remove(atomic);
         QFile savedFile(saved);
         if (!savedFile.open(QIODevice::ReadOnly) || savedFile.readAll() != bytes) {
@@ -104,6 +111,6 @@ void saveFigure(int rounds)
         QString::number(bench::median(encoding) * 1e6 / double(lines.size()), 'f', 0)
             + QStringLiteral(" ns"));
     bench::reportInfo(
-        QStringLiteral("of which writing the bytes whole or not at all (FileSystem::writeAtomically)"),
+        QStringLiteral("of which writing the bytes whole or not at all (FileSystem::writeDurably)"),
         QString::number(bench::median(writing), 'f', 1) + QStringLiteral(" ms"));
 }

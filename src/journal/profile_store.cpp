@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 constexpr int replacedNumber = 100;
@@ -26,14 +27,23 @@ QString ProfileStore::profilePath(int n) const
     return m_baseFolder.isEmpty() ? relative : QDir(m_baseFolder).filePath(relative);
 }
 
-int ProfileStore::chooseProfileNumber()
+int ProfileStore::firstFreeNumber(int from) const
+{
+    int n = from;
+    while (m_fileSystem->nameTaken(profilePath(n))) {
+        ++n;
+    }
+    return n;
+}
+
+int ProfileStore::chooseProfileNumber() const
 {
     int n = 1;
-    while (m_fileSystem->isFile(profilePath(n))) {
+    while (n < replacedNumber && m_fileSystem->nameTaken(profilePath(n))) {
         ++n;
-        if (n == replacedNumber) {
-            m_fileSystem->remove(profilePath(replacedNumber));
-        }
+    }
+    if (n == replacedNumber && !m_fileSystem->isFile(profilePath(n))) {
+        n = firstFreeNumber(n);
     }
     return n;
 }
@@ -59,11 +69,33 @@ void ProfileStore::save(const QStringList &lines)
 
 void ProfileStore::save(const QByteArray &fileBytes)
 {
-    const QString path = profilePath(chooseProfileNumber());
-    if (const auto error = m_fileSystem->writeAtomically(path, fileBytes)) {
-        fail(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
-                 .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), frenchReason(*error)));
+    int n = chooseProfileNumber();
+    if (n == replacedNumber && m_fileSystem->nameTaken(profilePath(n))) {
+        const auto error = m_fileSystem->writeDurably(profilePath(n), fileBytes, FileSystem::Naming::Replace);
+        if (!error) {
+            return;
+        }
+        // A file that cannot be replaced (read-only, in use) is kept; a write that failed is reported.
+        if (error->code != EPERM && error->code != EACCES && error->code != EBUSY) {
+            failSaving(n, *error);
+        }
+        n = firstFreeNumber(n + 1);
     }
+    // Another program may take the number meanwhile: the save then goes on to the next free one.
+    while (
+        const auto error = m_fileSystem->writeDurably(profilePath(n), fileBytes, FileSystem::Naming::New)) {
+        if (error->code != EEXIST) {
+            failSaving(n, *error);
+        }
+        n = firstFreeNumber(n + 1);
+    }
+}
+
+void ProfileStore::failSaving(int n, const FileError &error) const
+{
+    fail(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
+             .arg(QDir::toNativeSeparators(QFileInfo(profilePath(n)).absoluteFilePath()),
+                 frenchReason(error)));
 }
 
 int ProfileStore::profileNumber(QStringView fileName)

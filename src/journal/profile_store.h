@@ -23,23 +23,28 @@ public:
     // it), or 0 for any other name.
     static int profileNumber(QStringView fileName);
 
-    // The first n whose profile file does not exist, counting from 1. Reaching 100 deletes file 100 first
-    // (whether that works is not examined), so once 1 to 99 exist each run replaces file 100; a file 100
-    // that stays leads the search on to 101 and beyond. A folder bearing a file's name is no file.
-    int chooseProfileNumber();
+    // The number the next save takes, as the folder stands: the first n from 1 whose name no entry bears
+    // (a file, a folder, a pipe, a link, broken or not); once 1 to 99 are taken, 100 if it is a plain file,
+    // which the save replaces, else the first free number after it.
+    int chooseProfileNumber() const;
 
     // Each line followed by CR LF (the last one too), in Windows-1252; no byte-order mark, no header.
     // A character Windows-1252 cannot write becomes '?'.
     static QByteArray encodeJournal(const QStringList &lines);
 
     // Saves a journal's file bytes (Journal::fileBytes) under the next profile number: the file is written
-    // whole or not at all. The folder is not created. Throws Failure naming the file's full path and the
-    // reason, in French.
+    // whole and flushed to the disk before it bears its name, so a failure or a crash leaves every existing
+    // file as it was (file 100 included, which is replaced in one rename). A link is never followed and the
+    // folder is not created. A file 100 that cannot be replaced leads the search on to 101 and beyond.
+    // Throws Failure naming the file's full path and the reason, in French.
     void save(const QByteArray &fileBytes);
     // The same for lines not yet encoded.
     void save(const QStringList &lines);
 
 private:
+    int firstFreeNumber(int from) const;
+    [[noreturn]] void failSaving(int n, const FileError &error) const;
+
     QString m_baseFolder;
     std::shared_ptr<FileSystem> m_fileSystem;
 };

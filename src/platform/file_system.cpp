@@ -4,16 +4,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+
+#if defined(Q_OS_UNIX)
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 class RealFileSystem final : public FileSystem
 {
 public:
-    bool isFile(const QString &path) const override { return QFileInfo(path).isFile(); }
+    bool isFile(const QString &path) const override
+    {
+        const QFileInfo info(path);
+        return info.isFile() && !info.isSymLink();
+    }
 
     bool remove(const QString &path) override { return QFile::remove(path); }
 
@@ -45,7 +58,118 @@ public:
     }
 };
 
+#if defined(Q_OS_UNIX)
+FileError lastSystemError()
+{
+    return FileError { errno, QString::fromLocal8Bit(std::strerror(errno)) };
+}
+
+// Gives the temporary file its final name without replacing anything that bears it, link or not.
+bool linkAsNew(const QByteArray &temporary, const QByteArray &target)
+{
+#if defined(Q_OS_LINUX)
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+#endif
+    // A file system without the no-replace rename: a hard link is refused as well by any existing name.
+    if (::link(temporary.constData(), target.constData()) != 0) {
+        return false;
+    }
+    ::unlink(temporary.constData());
+    return true;
+}
+
+std::optional<FileError> writeDurablyOnUnix(
+    const QString &path, const QByteArray &bytes, FileSystem::Naming naming)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.path());
+    const QByteArray target = QFile::encodeName(path);
+    // Hidden, so that no reader of the folder takes it for one of its files while it is written.
+    QByteArray temporary;
+    int fd = -1;
+    while (fd < 0) {
+        temporary = folder + "/." + QFile::encodeName(info.fileName()) + '.'
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return lastSystemError();
+        }
+    }
+    const auto failed = [&] {
+        const FileError error = lastSystemError();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.constData());
+        return error;
+    };
+    for (qsizetype written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return failed();
+        }
+        written += n;
+    }
+    if (::fdatasync(fd) != 0) {
+        return failed();
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) {
+        return failed();
+    }
+    const bool named = naming == FileSystem::Naming::New
+        ? linkAsNew(temporary, target)
+        : ::rename(temporary.constData(), target.constData()) == 0;
+    if (!named) {
+        return failed();
+    }
+    // The new name is on the disk only once its folder is.
+    const int folderFd
+        = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return std::nullopt;
+}
+#endif
+
 } // namespace
+
+bool FileSystem::nameTaken(const QString &path) const
+{
+#if defined(Q_OS_UNIX)
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+#else
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+#endif
+}
+
+std::optional<FileError> FileSystem::writeDurably(const QString &path, const QByteArray &bytes, Naming naming)
+{
+#if defined(Q_OS_UNIX)
+    return writeDurablyOnUnix(path, bytes, naming);
+#else
+    if (naming == Naming::New && nameTaken(path)) {
+        return FileError { EEXIST, QString() };
+    }
+    return writeAtomically(path, bytes);
+#endif
+}
 
 bool moveToTrash(const QString &path)
 {
@@ -105,6 +229,10 @@ QString frenchReason(const FileError &error)
 #endif
     case EIO:
         return QStringLiteral("Erreur d'entrée/sortie");
+    case EEXIST:
+        return QStringLiteral("Le fichier existe");
+    case ELOOP:
+        return QStringLiteral("Trop de niveaux de liens symboliques");
     default:
         break;
     }

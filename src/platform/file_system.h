@@ -30,13 +30,24 @@ class FileSystem
 public:
     virtual ~FileSystem() = default;
 
-    // True for an existing regular file (through symbolic links), false for a folder or nothing.
+    // True for an existing regular file itself, false for a link to one, a folder, a pipe or nothing.
     virtual bool isFile(const QString &path) const = 0;
     // Deletes a file; false if it could not be deleted.
     virtual bool remove(const QString &path) = 0;
     // Writes bytes as the whole content of path: afterwards path holds either all of them or what it held
     // before, never a part. Creates no folder. Returns the failure, if any.
     virtual std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) = 0;
+
+    // Whether an entry of any kind bears the name: a file, a folder, a pipe, or a link, broken or not (never
+    // followed).
+    virtual bool nameTaken(const QString &path) const;
+    // Writes bytes to a temporary file beside path and flushes them to the disk, then gives them the name
+    // path: as a new entry (EEXIST if the name is taken, in any form), or in one rename over whatever bears
+    // the name. A link is never followed, and at every instant path is either what it was or the whole new
+    // file. Creates no folder; leaves nothing behind on failure.
+    enum class Naming { New, Replace };
+    virtual std::optional<FileError> writeDurably(
+        const QString &path, const QByteArray &bytes, Naming naming);
 
     // The machine's own file system.
     static std::shared_ptr<FileSystem> real();

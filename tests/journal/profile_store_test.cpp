@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -71,18 +72,26 @@ QString expectedMessage(const QString &absolutePath, const QString &reason)
         .arg(QDir::toNativeSeparators(absolutePath), reason);
 }
 
-// The real file system, except that the listed files cannot be deleted (as with a read-only attribute).
-class UndeletableFiles final : public FileSystem
+// The real file system, except that the listed files cannot be replaced (as with a read-only attribute).
+class UnreplaceableFiles final : public FileSystem
 {
 public:
-    explicit UndeletableFiles(QStringList paths)
+    explicit UnreplaceableFiles(QStringList paths)
         : m_paths(std::move(paths))
     { }
     bool isFile(const QString &path) const override { return m_real->isFile(path); }
-    bool remove(const QString &path) override { return !m_paths.contains(path) && m_real->remove(path); }
+    bool remove(const QString &path) override { return m_real->remove(path); }
     std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
     {
         return m_real->writeAtomically(path, bytes);
+    }
+    std::optional<FileError> writeDurably(
+        const QString &path, const QByteArray &bytes, Naming naming) override
+    {
+        if (naming == Naming::Replace && m_paths.contains(path)) {
+            return FileError { EPERM, QString() };
+        }
+        return m_real->writeDurably(path, bytes, naming);
     }
 
 private:
@@ -100,11 +109,41 @@ public:
     bool isFile(const QString &path) const override { return m_real->isFile(path); }
     bool remove(const QString &path) override { return m_real->remove(path); }
     std::optional<FileError> writeAtomically(const QString &, const QByteArray &) override { return m_error; }
+    std::optional<FileError> writeDurably(const QString &, const QByteArray &, Naming) override
+    {
+        return m_error;
+    }
 
 private:
     FileError m_error;
     std::shared_ptr<FileSystem> m_real = FileSystem::real();
 };
+
+// Makes the entries "n:kind" in the profile folder: kind is folder, pipe, link (to a file outside the
+// folder) or dangling (a link to a file outside that does not exist).
+void makeEntries(const ProfileStore &store, const QString &outside, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const int n = entry.section(':', 0, 0).toInt();
+        const QString kind = entry.section(':', 1);
+        const QString path = store.profilePath(n);
+        const QString target = QDir(outside).filePath(QStringLiteral("target-%1.txt").arg(n));
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "link" || kind == "dangling") {
+            if (kind == "link") {
+                writeFile(target, oldContent(n));
+            }
+            QVERIFY(QFile::link(target, path));
+#if defined(Q_OS_UNIX)
+        } else if (kind == "pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        } else {
+            QFAIL(qPrintable("unknown entry " + entry));
+        }
+    }
+}
 
 class CurrentDirectory
 {
@@ -239,58 +278,106 @@ private slots:
     void chooseProfileNumber_data()
     {
         QTest::addColumn<QList<int>>("files");
-        QTest::addColumn<QList<int>>("folders");
-        QTest::addColumn<QList<int>>("undeletable");
+        QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("expected");
-        QTest::addColumn<QList<int>>("deleted");
 
         const Numbers none;
-        QTest::newRow("none") << none << none << none << 1 << none;
-        QTest::newRow("1, 2 and 4") << Numbers { 1, 2, 4 } << none << none << 3 << none;
-        QTest::newRow("1 to 99") << range(1, 99) << none << none << 100 << none;
-        QTest::newRow("1 to 99 and 101") << range(1, 99) + Numbers { 101 } << none << none << 100 << none;
-        QTest::newRow("1 to 100") << range(1, 100) << none << none << 100 << Numbers { 100 };
-        QTest::newRow("100 alone") << Numbers { 100 } << none << none << 1 << none;
-        QTest::newRow("folder named as file 3") << Numbers { 1, 2, 4 } << Numbers { 3 } << none << 3 << none;
-        QTest::newRow("file 100 undeletable") << range(1, 100) << none << Numbers { 100 } << 101 << none;
-        QTest::newRow("file 100 undeletable, 101 taken")
-            << range(1, 101) + Numbers { 103 } << none << Numbers { 100 } << 102 << none;
+        QTest::newRow("none") << none << QStringList() << 1;
+        QTest::newRow("1, 2 and 4") << Numbers { 1, 2, 4 } << QStringList() << 3;
+        QTest::newRow("1 to 99") << range(1, 99) << QStringList() << 100;
+        QTest::newRow("1 to 99 and 101") << range(1, 99) + Numbers { 101 } << QStringList() << 100;
+        QTest::newRow("1 to 100") << range(1, 100) << QStringList() << 100;
+        QTest::newRow("100 alone") << Numbers { 100 } << QStringList() << 1;
+        // A name borne by anything is taken, and a link is never followed.
+        QTest::newRow("folder named as file 3") << Numbers { 1, 2, 4 } << QStringList { "3:folder" } << 5;
+        QTest::newRow("link as file 1") << none << QStringList { "1:link" } << 2;
+        QTest::newRow("dangling link as file 1") << none << QStringList { "1:dangling" } << 2;
+#if defined(Q_OS_UNIX)
+        QTest::newRow("pipe as file 2") << Numbers { 1 } << QStringList { "2:pipe" } << 3;
+#endif
+        QTest::newRow("folder as file 100") << range(1, 99) << QStringList { "100:folder" } << 101;
+        QTest::newRow("dangling link as file 100, 101 taken")
+            << range(1, 99) + Numbers { 101 } << QStringList { "100:dangling" } << 102;
     }
 
+    // Choosing looks and changes nothing.
     void chooseProfileNumber()
     {
         QFETCH(QList<int>, files);
-        QFETCH(QList<int>, folders);
-        QFETCH(QList<int>, undeletable);
+        QFETCH(QStringList, entries);
         QFETCH(int, expected);
-        QFETCH(QList<int>, deleted);
 
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
+        QTemporaryDir outside;
+        QVERIFY(dir.isValid() && outside.isValid());
         QVERIFY(QDir(dir.path()).mkpath(profileFolder));
-        QStringList undeletablePaths;
-        for (int n : undeletable) {
-            undeletablePaths.append(ProfileStore(dir.path()).profilePath(n));
-        }
-        ProfileStore store(dir.path(), std::make_shared<UndeletableFiles>(undeletablePaths));
+        const ProfileStore store(dir.path());
         for (int n : files) {
             writeFile(store.profilePath(n), oldContent(n));
         }
-        for (int n : folders) {
-            QVERIFY(QDir().mkpath(store.profilePath(n)));
-        }
+        makeEntries(store, outside.path(), entries);
+        const std::set<QString> before = entriesUnder(dir.path());
 
         QCOMPARE(store.chooseProfileNumber(), expected);
 
+        QCOMPARE(entriesUnder(dir.path()), before);
         for (int n : files) {
-            if (deleted.contains(n)) {
-                QVERIFY2(!QFile::exists(store.profilePath(n)), qPrintable(store.profilePath(n)));
-            } else {
-                QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
-            }
+            QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
         }
-        for (int n : folders) {
-            QVERIFY(QFileInfo(store.profilePath(n)).isDir());
+    }
+
+    // The journal goes to the chosen number; whatever bore another name, links and their targets
+    // included, is as it was, and nothing is written outside the profile folder.
+    void saveBesideOtherEntries_data()
+    {
+        QTest::addColumn<QList<int>>("files");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QList<int>>("unreplaceable");
+        QTest::addColumn<int>("expected");
+
+        const Numbers none;
+        QTest::newRow("dangling link as file 1") << none << QStringList { "1:dangling" } << none << 2;
+        QTest::newRow("link as file 1") << none << QStringList { "1:link" } << none << 2;
+        QTest::newRow("folder as file 1") << none << QStringList { "1:folder" } << none << 2;
+        QTest::newRow("dangling link as file 100")
+            << range(1, 99) << QStringList { "100:dangling" } << none << 101;
+        QTest::newRow("file 100 unreplaceable") << range(1, 100) << QStringList() << Numbers { 100 } << 101;
+        QTest::newRow("file 100 unreplaceable, 101 taken")
+            << range(1, 101) + Numbers { 103 } << QStringList() << Numbers { 100 } << 102;
+    }
+
+    void saveBesideOtherEntries()
+    {
+        QFETCH(QList<int>, files);
+        QFETCH(QStringList, entries);
+        QFETCH(QList<int>, unreplaceable);
+        QFETCH(int, expected);
+
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        QVERIFY(dir.isValid() && outside.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(profileFolder));
+        QStringList unreplaceablePaths;
+        for (int n : unreplaceable) {
+            unreplaceablePaths.append(ProfileStore(dir.path()).profilePath(n));
+        }
+        ProfileStore store(dir.path(), std::make_shared<UnreplaceableFiles>(unreplaceablePaths));
+        for (int n : files) {
+            writeFile(store.profilePath(n), oldContent(n));
+        }
+        makeEntries(store, outside.path(), entries);
+        std::set<QString> expectedEntries = entriesUnder(dir.path());
+        expectedEntries.insert(QDir(dir.path()).relativeFilePath(store.profilePath(expected)));
+        const std::set<QString> outsideBefore = entriesUnder(outside.path());
+
+        store.save(exampleJournal());
+
+        QCOMPARE(readFile(store.profilePath(expected)), exampleBytes);
+        QVERIFY(!QFileInfo(store.profilePath(expected)).isSymLink());
+        QCOMPARE(entriesUnder(dir.path()), expectedEntries);
+        QCOMPARE(entriesUnder(outside.path()), outsideBefore);
+        for (int n : files) {
+            QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
         }
     }
 
@@ -381,8 +468,8 @@ private slots:
         QTest::newRow("no folder, relative to the working directory")
             << "relative"
             << "Aucun fichier ou dossier de ce type";
-        QTest::newRow("a folder bearing the file's name") << "folder"
-                                                          << "est un dossier";
+        QTest::newRow("a file bearing the profile folder's name") << "folder is a file"
+                                                                  << "N'est pas un dossier";
         QTest::newRow("a write that fails midway") << "midway"
                                                    << "Aucun espace disponible sur le périphérique";
         QTest::newRow("an error without a French reason of ours") << "unknown"
@@ -399,11 +486,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         std::shared_ptr<FileSystem> fileSystem;
-        if (setup == "folder" || setup == "midway" || setup == "unknown") {
+        if (setup == "midway" || setup == "unknown") {
             QVERIFY(QDir(dir.path()).mkpath(profileFolder));
         }
-        if (setup == "folder") {
-            QVERIFY(QDir(dir.path()).mkpath(profileFolder + "/kolVUS-profil-1.txt"));
+        if (setup == "folder is a file") {
+            QVERIFY(QDir(dir.path()).mkpath(QFileInfo(profileFolder).path()));
+            writeFile(dir.filePath(profileFolder), "pas un dossier");
         } else if (setup == "midway") {
             fileSystem = std::make_shared<FailingWrites>(FileError { ENOSPC, "No space left on device" });
         } else if (setup == "unknown") {
@@ -430,15 +518,30 @@ private slots:
         QCOMPARE(entriesUnder(dir.path()), before);
     }
 
+    void saveFailureAtFileSizeLimit_data()
+    {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("a new file") << 1 << 2;
+        // File 100 is replaced only once the whole new file is on the disk: a full disk keeps the old one.
+        QTest::newRow("replacing file 100") << 100 << 100;
+    }
+
     // A real write failure on a real disk, for root as well: the process's file size limit.
     void saveFailureAtFileSizeLimit()
     {
 #if defined(Q_OS_UNIX)
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(QDir(dir.path()).mkpath(profileFolder));
         ProfileStore store(dir.path());
-        writeFile(store.profilePath(1), oldContent(1));
+        for (int n = 1; n <= existing; ++n) {
+            writeFile(store.profilePath(n), oldContent(n));
+        }
         const std::set<QString> before = entriesUnder(dir.path());
         const rlim_t limit = 64;
         QVERIFY(exampleBytes.size() > qsizetype(limit));
@@ -461,10 +564,14 @@ private slots:
         }
 
         QCOMPARE(message,
-            expectedMessage(QDir(dir.path()).absoluteFilePath(profileFolder + "/kolVUS-profil-2.txt"),
+            expectedMessage(
+                QDir(dir.path())
+                    .absoluteFilePath(profileFolder + QStringLiteral("/kolVUS-profil-%1.txt").arg(expected)),
                 "Fichier trop gros"));
         QCOMPARE(entriesUnder(dir.path()), before);
-        QCOMPARE(readFile(store.profilePath(1)), oldContent(1));
+        for (int n = 1; n <= existing; ++n) {
+            QCOMPARE(readFile(store.profilePath(n)), oldContent(n));
+        }
 #else
         QSKIP("Needs a POSIX file size limit.");
 #endif

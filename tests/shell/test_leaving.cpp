@@ -168,7 +168,7 @@ private slots:
         QTest::addColumn<QString>("obstacle");
         QTest::newRow("no profil folder") << "profil";
         QTest::newRow("no personnalisation folder") << "personnalisation";
-        QTest::newRow("a folder bearing the file's name") << "folder";
+        QTest::newRow("a file bearing the profil folder's name") << "file";
     }
     void failedSaveKeepsTheWindowAndTheJournal()
     {
@@ -180,7 +180,10 @@ private slots:
         } else if (obstacle == QLatin1String("personnalisation")) {
             QVERIFY(QDir(run.folder.path(QStringLiteral("personnalisation"))).removeRecursively());
         } else {
-            QVERIFY(base.mkpath(profileFile));
+            QVERIFY(base.rmdir(QStringLiteral("personnalisation/profil")));
+            QFile file(run.folder.path(QStringLiteral("personnalisation/profil")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write("pas un dossier"), 14);
         }
         run.form->Quitter->click();
 
@@ -196,10 +199,13 @@ private slots:
             QStringLiteral("09:00:05 - Fin") };
         QCOMPARE(run.form->journal().lines(), firstTry);
         // Nothing written, not even in part.
-        if (obstacle == QLatin1String("folder")) {
-            QCOMPARE(run.profileFolder(), QStringList { QStringLiteral("kolVUS-profil-1.txt") });
-            QVERIFY(QFileInfo(run.folder.path(profileFile)).isDir());
-            QVERIFY(base.rmdir(profileFile));
+        if (obstacle == QLatin1String("file")) {
+            QFile file(run.folder.path(QStringLiteral("personnalisation/profil")));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("pas un dossier"));
+            file.close();
+            QVERIFY(file.remove());
+            QVERIFY(base.mkpath(QStringLiteral("personnalisation/profil")));
         } else {
             QVERIFY(!QFileInfo::exists(run.folder.path(QStringLiteral("personnalisation/profil"))));
             QVERIFY(base.mkpath(QStringLiteral("personnalisation/profil")));
