@@ -531,6 +531,7 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(at(4)).constData(), 0600), 0);
         QVERIFY(QFile::link(dir.filePath("gone"), at(5)));
         writeFile(at(6), QByteArray());
+        QVERIFY(QFile::link(at(7), at(7)));
 
         const struct
         {
@@ -545,6 +546,7 @@ private slots:
             { 4, "Ce n'est pas un fichier ordinaire : il n'a pas été lu.", 0, true },
             { 5, "Le fichier n'existe plus.", 0, false },
             { 6, "Le fichier est vide.", 0, true },
+            { 7, "Le fichier ne peut pas être lu : Trop de niveaux de liens symboliques.", 0, false },
         };
         std::map<int, JournalSession> read;
         for (const JournalSession &session : JournalReader::readFolder(dir.path())) {

@@ -76,7 +76,8 @@ public:
     {
         JournalSession session = listedSession(file);
         const QFileInfo &info = file.info;
-        if (!info.isFile()) {
+        // A link that leads to nothing is opened for the reason why (gone, or a loop of links).
+        if (!info.isFile() && !(info.isSymLink() && !info.exists())) {
             session.modified = info.lastModified();
             if (!info.exists()) {
                 session.note = QStringLiteral("Le fichier n'existe plus.");
