@@ -4,9 +4,28 @@
 #include "suivi/photos/photo_reading.h"
 #include "suivi/photos/picture_names.h"
 
+#include "platform/file_system.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+
+namespace {
+
+// "impossible d'écrire dans le dossier des images (aucun espace disponible sur le périphérique)".
+QString writeFailure(int code)
+{
+    if (code == 0) {
+        return cannotWriteReason;
+    }
+    QString cause = frenchReason(FileError { code, QString() });
+    cause[0] = cause.at(0).toLower();
+    return QStringLiteral("%1 (%2)").arg(cannotWriteReason, cause);
+}
+
+} // namespace
 
 PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
     const std::function<bool()> &cancelled, PhotoBuffers *buffers)
@@ -30,18 +49,36 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
     if (stop()) {
         return outcome;
     }
-    const QImage picture = squarePicture(read.upright, settings.framing, settings.largestSide);
+    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
+    // disk for success, and its commit would leave a cut picture that the game refuses.
+    QByteArray bytes;
+    {
+        QBuffer encoded(&bytes);
+        encoded.open(QIODevice::WriteOnly);
+        if (!squarePicture(read.upright, settings.framing, settings.largestSide).save(&encoded, "BMP")) {
+            outcome.reason = cannotWriteReason;
+            return outcome;
+        }
+    }
     read = {}; // the decoded photo's memory goes back to the buffers for the next one
     const QString wanted = pictureNameFor(photoPath);
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP")) {
-            outcome.reason = cannotWriteReason;
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            outcome.reason = writeFailure(errno);
+            return outcome;
+        }
+        errno = 0;
+        if (file.write(bytes) != bytes.size()) {
+            outcome.reason = writeFailure(errno);
+            file.cancelWriting();
             return outcome; // the unfinished file goes with `file`
         }
         if (stop()) {
+            file.cancelWriting();
             return outcome;
         }
         // The commit would replace an entry another program made under this name meanwhile.
@@ -49,8 +86,9 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
             file.cancelWriting();
             continue;
         }
+        errno = 0;
         if (!file.commit()) {
-            outcome.reason = cannotWriteReason;
+            outcome.reason = writeFailure(errno);
             return outcome;
         }
         outcome.picture = name;
