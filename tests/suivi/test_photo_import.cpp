@@ -232,9 +232,45 @@ private slots:
         QCOMPARE(reportText(report),
             QStringLiteral("1 image ajoutée.\n5 photos n'ont pas pu être ajoutées :\n"
                            "coupé.jpg : fichier abîmé\nnotes.jpg : format non reconnu\n"
-                           "vide.png : format non reconnu\ndossier.jpg : ce n'est pas un fichier\n"
+                           "vide.png : le fichier est vide\ndossier.jpg : ce n'est pas un fichier\n"
                            "abîmée.heic : fichier abîmé"));
         QCOMPARE(entries(work.pictures), QStringList { "entier.bmp" });
+    }
+
+    void longNamesAreShortenedToFit_data()
+    {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        const QString a(251, QLatin1Char('a'));
+        QTest::newRow("255 bytes") << a + ".jpg" << a.left(244) + ".bmp" << a.left(240) + " (2).bmp";
+        const QString e = QString(QStringLiteral("é")).repeated(125); // two bytes each
+        QTest::newRow("accents") << e + ".jpeg" << e.left(122) + ".bmp" << e.left(120) + " (2).bmp";
+        const QString smile = QString(QStringLiteral("😀")).repeated(62); // four bytes, two UTF-16 units
+        QTest::newRow("characters beyond 16 bits")
+            << smile + "abc.jpg" << smile.left(2 * 61) + ".bmp" << smile.left(2 * 60) + " (2).bmp";
+        QTest::newRow("no extension") << a + "bcd" << a.left(244) + ".bmp" << a.left(240) + " (2).bmp";
+    }
+
+    // Imported twice, a photo with the longest name a disk takes gives two pictures, both named after it.
+    void longNamesAreShortenedToFit()
+    {
+        QFETCH(QString, photo);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Photos work;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(work.photo(photo), "PNG"));
+        for (const QString &expected : { first, second }) {
+            const PhotoOutcome outcome
+                = importPhoto(work.photo(photo), { work.pictures, Framing::Crop, side });
+            QCOMPARE(outcome.reason, QString());
+            QCOMPARE(outcome.picture, expected);
+            QVERIFY(!loadBitmap(work.picture(expected)).image.isNull());
+        }
+        QCOMPARE(entries(work.pictures), QStringList({ second, first }));
     }
 
     void nothingIsWrittenOnceCancelled_data()

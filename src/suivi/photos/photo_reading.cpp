@@ -59,6 +59,9 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
     if (length > maxPhotoBytes) {
         return { {}, tooLarge };
     }
+    if (length == 0) {
+        return { {}, empty };
+    }
     QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), length);
     if (looksLikeHeif(bytes)) {
         return readHeifPhoto(bytes);

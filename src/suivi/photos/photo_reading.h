@@ -20,6 +20,7 @@ inline const QString noHeifDecoder
     = QStringLiteral("les photos HEIC ne peuvent pas être lues sur cet ordinateur");
 inline const QString notAFile = QStringLiteral("ce n'est pas un fichier");
 inline const QString tooLarge = QStringLiteral("image trop grande");
+inline const QString empty = QStringLiteral("le fichier est vide");
 } // namespace photo_reasons
 
 // Memory kept from one photo to the next of a batch: fresh blocks of several megabytes for every photo
