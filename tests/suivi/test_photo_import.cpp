@@ -7,6 +7,7 @@
 #include "suivi/photos/import_panel.h"
 #include "suivi/photos/largest_copy.h"
 #include "suivi/photos/picture_order.h"
+#include "support/photo_bombs.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,6 +236,65 @@ private slots:
                            "vide.png : le fichier est vide\ndossier.jpg : ce n'est pas un fichier\n"
                            "abîmée.heic : fichier abîmé"));
         QCOMPARE(entries(work.pictures), QStringList { "entier.bmp" });
+    }
+
+    void declaredSizesAreJudgedBeforeDecoding_data()
+    {
+        QTest::addColumn<QString>("kind"); // "jpeg", "progressive" or "grid"
+        QTest::addColumn<QSize>("declared"); // the frame's, or the grid's output
+        QTest::addColumn<QSize>("tiles"); // columns × rows of a grid of 512 × 512 tiles
+        QTest::addColumn<QString>("reason"); // empty: added
+
+        const QString tooLarge = QStringLiteral("image trop grande");
+        QTest::newRow("progressive JPEG declaring 45000 × 45000")
+            << "progressive" << QSize(45000, 45000) << QSize() << tooLarge;
+        QTest::newRow("JPEG declaring 20000 × 12000") << "jpeg" << QSize(20000, 12000) << QSize() << tooLarge;
+        QTest::newRow("HEIC grid of 32 × 32 references to one tile")
+            << "grid" << QSize(16384, 16384) << QSize(32, 32) << tooLarge;
+        QTest::newRow("HEIC grid of 32767 × 32767")
+            << "grid" << QSize(32767, 32767) << QSize(64, 64) << tooLarge;
+        QTest::newRow("HEIC grid larger than its tiles cover")
+            << "grid" << QSize(2048, 2048) << QSize(2, 2) << QStringLiteral("fichier abîmé");
+        QTest::newRow("HEIC grid that its tiles cover, the last ones cut")
+            << "grid" << QSize(1000, 900) << QSize(2, 2) << QString();
+    }
+
+    // A few kilobytes that would have the decoder allocate gigabytes are refused before it starts.
+    void declaredSizesAreJudgedBeforeDecoding()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, declared);
+        QFETCH(QSize, tiles);
+        QFETCH(QString, reason);
+        Photos work;
+        QByteArray bytes;
+        if (kind == QLatin1String("grid")) {
+            const QString png = work.photo(QStringLiteral("tuile.png"));
+            const QString heic = work.photo(QStringLiteral("tuile.heic"));
+            QImage tile(512, 512, QImage::Format_RGB32);
+            tile.fill(Qt::blue);
+            QVERIFY(tile.save(png));
+            QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), heic, png }), "heif-enc failed");
+            bytes
+                = photo_bombs::heifGrid(readAll(heic), tile.size(), tiles.height(), tiles.width(), declared);
+        } else {
+            bytes = photo_bombs::jpegDeclaring(declared, kind == QLatin1String("progressive"));
+        }
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(bytes.size() < 64 * 1024);
+        const QString photo = work.photo(kind == QLatin1String("grid") ? "photo.heic" : "photo.jpg");
+        QVERIFY(writeAll(photo, bytes));
+
+        const PhotoOutcome outcome = importPhoto(photo, { work.pictures, Framing::Crop, side });
+        QCOMPARE(outcome.reason, reason);
+        if (reason.isEmpty()) {
+            const QImage picture = loadBitmap(work.picture(outcome.picture)).image;
+            QCOMPARE(picture.size(), QSize(side, side));
+            const QRgb corner = picture.pixel(side - 1, side - 1); // the cut tile's own blue
+            QVERIFY2(qBlue(corner) > 200 && qRed(corner) < 60 && qGreen(corner) < 60, "not the tile's blue");
+        } else {
+            QCOMPARE(entries(work.pictures), QStringList());
+        }
     }
 
     void longNamesAreShortenedToFit_data()

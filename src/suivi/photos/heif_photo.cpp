@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/heif_photo.h"
 
+#include "suivi/photos/heif_layout.h"
+
 #include <QList>
 
 #ifdef CLASSER_HAVE_LIBHEIF
@@ -38,6 +40,19 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
             = error.code == heif_error_Unsupported_feature || error.code == heif_error_Plugin_loading_error;
         return PhotoRead { {}, noDecoder ? photo_reasons::noHeifDecoder : photo_reasons::damaged };
     };
+    // Judged from the boxes before libheif reads them: it allocates a grid's whole output at once, and
+    // fills what its tiles do not cover with black.
+    const HeifLayout layout = readHeifLayout(bytes);
+    const auto overBudget
+        = [](QSize size) { return size.isValid() && !withinPhotoBudget(size.width(), size.height()); };
+    if (overBudget(layout.declared) || overBudget(layout.output)) {
+        return { {}, photo_reasons::tooLarge };
+    }
+    if ((layout.derived && !layout.output.isValid())
+        || (layout.covered.width() < layout.output.width()
+            || layout.covered.height() < layout.output.height())) {
+        return { {}, photo_reasons::damaged };
+    }
     Context context(heif_context_alloc());
     heif_error error
         = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
@@ -50,6 +65,10 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
         return failure(error);
     }
     const Handle handle(rawHandle);
+    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (size.isEmpty() || !withinPhotoBudget(size.width(), size.height())) {
+        return { {}, size.isEmpty() ? photo_reasons::damaged : photo_reasons::tooLarge };
+    }
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *image = nullptr;
     // Default options apply the file's rotation and mirroring, which take precedence over its EXIF tag.
