@@ -13,8 +13,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -458,6 +460,47 @@ private slots:
             QVERIFY2(name.endsWith(QLatin1String(".bmp")), qPrintable(name)); // no temporary file
             QVERIFY(!loadBitmap(work.picture(name)).image.isNull());
         }
+        // Once the photo under way has ended, the folder holds what the report named, and no more.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !qApp->findChild<ImportBatch *>(QString(), Qt::FindDirectChildrenOnly), 30000);
+        QCOMPARE(entries(work.pictures), finished.at(0).at(0).value<ImportReport>().added);
+    }
+
+    // Escape while a photo is under way: the dialog closes without waiting for it, and it is never written.
+    void escapeDropsThePhotoUnderWay()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("0.jpg")), QSize(400, 300)));
+        QVERIFY(QFile::copy(work.photo(QStringLiteral("0.jpg")), work.photo(QStringLiteral("1.jpg"))));
+        auto *dialog
+            = new ImportDialog({ work.photo(QStringLiteral("0.jpg")), work.photo(QStringLiteral("1.jpg")) },
+                work.pictures, nullptr, side);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        dialog->start();
+        const QPointer<ImportBatch> batch = dialog->findChild<ImportBatch *>();
+        QVERIFY(batch);
+        // The first photo held on the batch's thread, as a long decode would hold it, until let go.
+        QSemaphore underWay, letGo;
+        connect(
+            batch, &ImportBatch::photoStarted, batch,
+            [&](int) {
+                underWay.release();
+                letGo.tryAcquire(1, 120000); // a bound for a batch that waits, so that the test fails
+            },
+            Qt::DirectConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(underWay.available() == 1, 30000);
+        QSignalSpy finished(dialog, &ImportDialog::batchFinished);
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(reportText(finished.at(0).at(0).value<ImportReport>()),
+            QStringLiteral("Ajout annulé : 0 images ajoutées sur 2."));
+        QTRY_VERIFY(!dialog->isVisible());
+
+        letGo.release();
+        QTRY_VERIFY_WITH_TIMEOUT(batch.isNull(), 30000); // its thread ended, and it went with it
+        QCOMPARE(entries(work.pictures), QStringList());
     }
 
     void numberPrefix_data()

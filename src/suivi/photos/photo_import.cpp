@@ -28,7 +28,7 @@ QString writeFailure(int code)
 } // namespace
 
 PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
-    const std::function<bool()> &cancelled, PhotoBuffers *buffers)
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
 {
     PhotoBuffers ownBuffers;
     PhotoOutcome outcome;
@@ -86,12 +86,61 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
             file.cancelWriting();
             continue;
         }
-        errno = 0;
-        if (!file.commit()) {
-            outcome.reason = writeFailure(errno);
-            return outcome;
+        bool attempted = false;
+        int error = 0;
+        const auto commit = [&] {
+            attempted = true;
+            errno = 0;
+            const bool committed = file.commit();
+            error = errno;
+            return committed;
+        };
+        if (!(gate ? gate->commitUnlessCancelled(name, commit) : commit())) {
+            outcome.cancelled = !attempted; // the gate was cancelled first
+            if (attempted) {
+                outcome.reason = writeFailure(error);
+            }
+            return outcome; // the unfinished file goes with `file`
         }
         outcome.picture = name;
         return outcome;
     }
+}
+
+ImportGate::ImportGate(int total)
+{
+    m_report.total = total;
+}
+
+void ImportGate::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+}
+
+bool ImportGate::commitUnlessCancelled(const QString &name, const std::function<bool()> &commit)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_cancelled) {
+        return false;
+    }
+    if (!commit()) {
+        return false;
+    }
+    m_report.added << name;
+    return true;
+}
+
+void ImportGate::noteFailure(const PhotoOutcome &outcome)
+{
+    const std::lock_guard lock(m_mutex);
+    m_report.failed << outcome;
+}
+
+ImportReport ImportGate::report() const
+{
+    const std::lock_guard lock(m_mutex);
+    ImportReport report = m_report;
+    report.cancelled = m_cancelled && report.added.size() + report.failed.size() < report.total;
+    return report;
 }
