@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photos of a few hundred bytes that declare billions of pixels, given to the import: each must be refused
-// before anything is decoded. The time of each refusal, and the memory the process reached over them all
-// beyond what it held before the first (its own process, so that nothing else has raised that mark).
+// Photos of a few kilobytes that declare hundreds of millions of pixels or more, given to the import:
+// each must be refused before anything is decoded. The time of each refusal, and the memory the process
+// reached over them all beyond what it held before the first (its own process, so that nothing else has
+// raised that mark).
 // Run by scripts/bench; never by the tests.
 //
 //   photo_bombs_bench [--quick]
