@@ -17,10 +17,10 @@ namespace {
 // "impossible d'écrire dans le dossier des images (aucun espace disponible sur le périphérique)".
 QString writeFailure(int code)
 {
-    if (code == 0) {
-        return cannotWriteReason;
-    }
     QString cause = frenchReason(FileError { code, QString() });
+    if (code == 0 || cause == frenchReason(FileError {})) {
+        return cannotWriteReason; // a cause we have no French words for goes unsaid
+    }
     cause[0] = cause.at(0).toLower();
     return QStringLiteral("%1 (%2)").arg(cannotWriteReason, cause);
 }
