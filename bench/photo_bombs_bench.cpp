@@ -24,6 +24,7 @@ struct Bomb
     QString name;
     QString file;
     QByteArray bytes;
+    QString reason; // the refusal expected
 };
 
 bool writeAll(const QString &path, const QByteArray &bytes)
@@ -57,14 +58,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "photo_bombs_bench: heif-enc made no tile (libheif-examples)\n");
         return 2;
     }
+    const QString tooLarge = QStringLiteral("image trop grande");
     const QList<Bomb> bombs {
         { QStringLiteral("a HEIC grid of 32 × 32 references to one tile, 16384 × 16384"),
             QStringLiteral("grille.heic"),
-            photo_bombs::heifGrid(tileFile, tile.size(), 32, 32, QSize(16384, 16384)) },
+            photo_bombs::heifGrid(tileFile, tile.size(), 32, 32, QSize(16384, 16384)), tooLarge },
         { QStringLiteral("a HEIC grid of 32767 × 32767"), QStringLiteral("grande-grille.heic"),
-            photo_bombs::heifGrid(tileFile, tile.size(), 64, 64, QSize(32767, 32767)) },
+            photo_bombs::heifGrid(tileFile, tile.size(), 64, 64, QSize(32767, 32767)), tooLarge },
+        { QStringLiteral("a HEIC grid of 32 × 32 references to a tile said to be 64 × 64, coded 512 × 512"),
+            QStringLiteral("tuile-menteuse.heic"),
+            photo_bombs::heifGrid(tileFile, QSize(64, 64), 32, 32, QSize(2048, 2048)),
+            QStringLiteral("fichier abîmé") },
         { QStringLiteral("a progressive JPEG declaring 45000 × 45000"), QStringLiteral("progressive.jpg"),
-            photo_bombs::jpegDeclaring(QSize(45000, 45000), true) },
+            photo_bombs::jpegDeclaring(QSize(45000, 45000), true), tooLarge },
     };
     for (const Bomb &bomb : bombs) {
         if (bomb.bytes.isEmpty() || !writeAll(work.filePath(bomb.file), bomb.bytes)) {
@@ -83,8 +89,8 @@ int main(int argc, char **argv)
             samples.push_back(bench::timeMs([&] {
                 outcome = importPhoto(work.filePath(bomb.file), { pictures, Framing::Crop, 750 });
             }));
-            if (outcome.reason != QLatin1String("image trop grande")) {
-                std::fprintf(stderr, "photo_bombs_bench: %s was not refused as too large: %s\n",
+            if (outcome.reason != bomb.reason) {
+                std::fprintf(stderr, "photo_bombs_bench: %s was not refused as expected: %s\n",
                     qPrintable(bomb.file),
                     qPrintable(outcome.reason.isEmpty() ? outcome.picture : outcome.reason));
                 return 2;

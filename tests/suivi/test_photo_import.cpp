@@ -244,21 +244,29 @@ private slots:
     {
         QTest::addColumn<QString>("kind"); // "jpeg", "progressive" or "grid"
         QTest::addColumn<QSize>("declared"); // the frame's, or the grid's output
-        QTest::addColumn<QSize>("tiles"); // columns × rows of a grid of 512 × 512 tiles
+        QTest::addColumn<QSize>("tiles"); // columns × rows of a grid of one 512 × 512 tile
+        QTest::addColumn<int>("tileSays"); // the side the tile's size property gives it
         QTest::addColumn<QString>("reason"); // empty: added
 
         const QString tooLarge = QStringLiteral("image trop grande");
         QTest::newRow("progressive JPEG declaring 45000 × 45000")
-            << "progressive" << QSize(45000, 45000) << QSize() << tooLarge;
-        QTest::newRow("JPEG declaring 20000 × 12000") << "jpeg" << QSize(20000, 12000) << QSize() << tooLarge;
+            << "progressive" << QSize(45000, 45000) << QSize() << 0 << tooLarge;
+        QTest::newRow("JPEG declaring 20000 × 12000")
+            << "jpeg" << QSize(20000, 12000) << QSize() << 0 << tooLarge;
         QTest::newRow("HEIC grid of 32 × 32 references to one tile")
-            << "grid" << QSize(16384, 16384) << QSize(32, 32) << tooLarge;
+            << "grid" << QSize(16384, 16384) << QSize(32, 32) << 512 << tooLarge;
         QTest::newRow("HEIC grid of 32767 × 32767")
-            << "grid" << QSize(32767, 32767) << QSize(64, 64) << tooLarge;
+            << "grid" << QSize(32767, 32767) << QSize(64, 64) << 512 << tooLarge;
+        const QString damaged = QStringLiteral("fichier abîmé");
         QTest::newRow("HEIC grid larger than its tiles cover")
-            << "grid" << QSize(2048, 2048) << QSize(2, 2) << QStringLiteral("fichier abîmé");
+            << "grid" << QSize(2048, 2048) << QSize(2, 2) << 512 << damaged;
+        QTest::newRow("HEIC grid with a whole column of tiles to spare")
+            << "grid" << QSize(1000, 900) << QSize(3, 2) << 512 << damaged;
+        // 1024 references to a tile said to be 64 × 64 would decode 1024 pictures of 512 × 512.
+        QTest::newRow("HEIC grid whose tile codes more than its size says")
+            << "grid" << QSize(2048, 2048) << QSize(32, 32) << 64 << damaged;
         QTest::newRow("HEIC grid that its tiles cover, the last ones cut")
-            << "grid" << QSize(1000, 900) << QSize(2, 2) << QString();
+            << "grid" << QSize(1000, 900) << QSize(2, 2) << 512 << QString();
     }
 
     // A few kilobytes that would have the decoder allocate gigabytes are refused before it starts.
@@ -267,6 +275,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QSize, declared);
         QFETCH(QSize, tiles);
+        QFETCH(int, tileSays);
         QFETCH(QString, reason);
         Photos work;
         QByteArray bytes;
@@ -277,8 +286,8 @@ private slots:
             tile.fill(Qt::blue);
             QVERIFY(tile.save(png));
             QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), heic, png }), "heif-enc failed");
-            bytes
-                = photo_bombs::heifGrid(readAll(heic), tile.size(), tiles.height(), tiles.width(), declared);
+            bytes = photo_bombs::heifGrid(
+                readAll(heic), QSize(tileSays, tileSays), tiles.height(), tiles.width(), declared);
         } else {
             bytes = photo_bombs::jpegDeclaring(declared, kind == QLatin1String("progressive"));
         }

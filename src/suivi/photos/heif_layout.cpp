@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/heif_layout.h"
 
+#include "suivi/photos/hevc_size.h"
+
 #include <QHash>
 #include <QList>
 #include <algorithm>
@@ -203,7 +205,7 @@ HeifLayout readHeifLayout(QByteArrayView file)
     if (!properties) {
         return layout;
     }
-    QHash<quint32, QSize> sizes;
+    QHash<quint32, QSize> sizes, coded;
     Reader ipma(iprp ? child(*iprp, "ipma") : QByteArrayView());
     const int ipmaVersion = int(ipma.read(1));
     const bool wideIndex = ipma.read(3) & 1;
@@ -213,11 +215,17 @@ HeifLayout readHeifLayout(QByteArrayView file)
         const quint64 count = ipma.read(1);
         for (quint64 a = 0; a < count && ipma.ok(); ++a) {
             const quint64 index = ipma.read(wideIndex ? 2 : 1) & (wideIndex ? 0x7FFF : 0x7F);
-            if (index == 0 || index > quint64(properties->size())
-                || properties->at(qsizetype(index - 1)).type != "ispe") {
+            if (index == 0 || index > quint64(properties->size())) {
                 continue;
             }
-            Reader ispe(properties->at(qsizetype(index - 1)).body);
+            const Box &property = properties->at(qsizetype(index - 1));
+            if (property.type == "hvcC") {
+                coded.insert(id, hevcCodedSize(property.body));
+            }
+            if (property.type != "ispe") {
+                continue;
+            }
+            Reader ispe(property.body);
             ispe.read(4);
             const auto width = ispe.read(4), height = ispe.read(4);
             if (ispe.ok()) {
@@ -226,7 +234,9 @@ HeifLayout readHeifLayout(QByteArrayView file)
         }
     }
     layout.declared = sizes.value(primary);
-    layout.derived = type == "grid" || type == "iovl";
+    layout.coded = coded.value(primary);
+    layout.grid = type == "grid";
+    layout.derived = layout.grid || type == "iovl";
     if (!layout.derived) {
         return layout;
     }
@@ -270,6 +280,8 @@ HeifLayout readHeifLayout(QByteArrayView file)
         const auto first = quint32(refs.read(wideIds ? 4 : 2));
         if (reference.type == "dimg" && from == primary && count > 0 && refs.ok()) {
             const QSize tile = sizes.value(first);
+            layout.tile = tile;
+            layout.coded = coded.value(first);
             layout.covered = QSize(side(columns * quint64(std::max(0, tile.width()))),
                 side(rows * quint64(std::max(0, tile.height()))));
         }

@@ -27,6 +27,39 @@ template <class T, void (*release)(T *)> struct Releaser
 using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
 using Handle
     = std::unique_ptr<heif_image_handle, Releaser<const heif_image_handle, heif_image_handle_release>>;
+
+bool overBudget(QSize size)
+{
+    return size.isValid() && !withinPhotoBudget(size.width(), size.height());
+}
+
+bool layoutWithinBudget(const HeifLayout &layout)
+{
+    return !overBudget(layout.declared) && !overBudget(layout.output) && !overBudget(layout.tile)
+        && !overBudget(layout.coded);
+}
+
+// A grid's tiles cover its output, with less than a tile to spare; a stream codes at most its image's
+// size rounded up to whole coding blocks of 64 (else a grid of a thousand references to one small tile
+// would decode a large picture a thousand times).
+bool layoutSound(const HeifLayout &layout)
+{
+    if (layout.derived && !layout.output.isValid()) {
+        return false;
+    }
+    const QSize output = layout.output, covered = layout.covered, tile = layout.tile;
+    if (layout.grid
+        && (!tile.isValid() || covered.width() < output.width() || covered.height() < output.height()
+            || covered.width() - output.width() >= tile.width()
+            || covered.height() - output.height() >= tile.height())) {
+        return false;
+    }
+    const QSize image = layout.grid ? tile : layout.declared;
+    constexpr int block = 64;
+    return !layout.coded.isValid() || !image.isValid()
+        || (layout.coded.width() <= image.width() + block && layout.coded.height() <= image.height() + block);
+}
+
 } // namespace
 
 PhotoRead readHeifPhoto(QByteArrayView bytes)
@@ -40,17 +73,13 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
             = error.code == heif_error_Unsupported_feature || error.code == heif_error_Plugin_loading_error;
         return PhotoRead { {}, noDecoder ? photo_reasons::noHeifDecoder : photo_reasons::damaged };
     };
-    // Judged from the boxes before libheif reads them: it allocates a grid's whole output at once, and
-    // fills what its tiles do not cover with black.
+    // Judged from the boxes before libheif reads them: it allocates a grid's whole output at once, fills
+    // what its tiles do not cover with black, and decodes every tile at the size its stream codes.
     const HeifLayout layout = readHeifLayout(bytes);
-    const auto overBudget
-        = [](QSize size) { return size.isValid() && !withinPhotoBudget(size.width(), size.height()); };
-    if (overBudget(layout.declared) || overBudget(layout.output)) {
+    if (!layoutWithinBudget(layout)) {
         return { {}, photo_reasons::tooLarge };
     }
-    if ((layout.derived && !layout.output.isValid())
-        || (layout.covered.width() < layout.output.width()
-            || layout.covered.height() < layout.output.height())) {
+    if (!layoutSound(layout)) {
         return { {}, photo_reasons::damaged };
     }
     Context context(heif_context_alloc());
