@@ -27,7 +27,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
@@ -41,7 +40,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -465,10 +463,8 @@ bool SuiviWindow::exportCsv()
     if (path.isEmpty()) {
         return false;
     }
-    QSaveFile file(path);
-    const QByteArray bytes = JournalReader::exportCsv(sessionsInViewOrder());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = frenchReason(FileError { errno, file.errorString() });
+    if (const auto failure = JournalReader::saveCsv(path, sessionsInViewOrder())) {
+        const QString reason = frenchReason(*failure);
         reportError(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2.")
                         .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), reason));
         return false;

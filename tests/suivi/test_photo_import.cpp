@@ -7,13 +7,16 @@
 #include "suivi/photos/import_panel.h"
 #include "suivi/photos/largest_copy.h"
 #include "suivi/photos/picture_order.h"
+#include "support/photo_bombs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -232,9 +235,113 @@ private slots:
         QCOMPARE(reportText(report),
             QStringLiteral("1 image ajoutée.\n5 photos n'ont pas pu être ajoutées :\n"
                            "coupé.jpg : fichier abîmé\nnotes.jpg : format non reconnu\n"
-                           "vide.png : format non reconnu\ndossier.jpg : ce n'est pas un fichier\n"
+                           "vide.png : le fichier est vide\ndossier.jpg : ce n'est pas un fichier\n"
                            "abîmée.heic : fichier abîmé"));
         QCOMPARE(entries(work.pictures), QStringList { "entier.bmp" });
+    }
+
+    void declaredSizesAreJudgedBeforeDecoding_data()
+    {
+        QTest::addColumn<QString>("kind"); // "jpeg", "progressive" or "grid"
+        QTest::addColumn<QSize>("declared"); // the frame's, or the grid's output
+        QTest::addColumn<QSize>("tiles"); // columns × rows of a grid of one 512 × 512 tile
+        QTest::addColumn<int>("tileSays"); // the side the tile's size property gives it
+        QTest::addColumn<QString>("reason"); // empty: added
+
+        const QString tooLarge = QStringLiteral("image trop grande");
+        QTest::newRow("progressive JPEG declaring 45000 × 45000")
+            << "progressive" << QSize(45000, 45000) << QSize() << 0 << tooLarge;
+        QTest::newRow("JPEG declaring 20000 × 12000")
+            << "jpeg" << QSize(20000, 12000) << QSize() << 0 << tooLarge;
+        QTest::newRow("HEIC grid of 32 × 32 references to one tile")
+            << "grid" << QSize(16384, 16384) << QSize(32, 32) << 512 << tooLarge;
+        QTest::newRow("HEIC grid of 32767 × 32767")
+            << "grid" << QSize(32767, 32767) << QSize(64, 64) << 512 << tooLarge;
+        const QString damaged = QStringLiteral("fichier abîmé");
+        QTest::newRow("HEIC grid larger than its tiles cover")
+            << "grid" << QSize(2048, 2048) << QSize(2, 2) << 512 << damaged;
+        QTest::newRow("HEIC grid with a whole column of tiles to spare")
+            << "grid" << QSize(1000, 900) << QSize(3, 2) << 512 << damaged;
+        // 1024 references to a tile said to be 64 × 64 would decode 1024 pictures of 512 × 512.
+        QTest::newRow("HEIC grid whose tile codes more than its size says")
+            << "grid" << QSize(2048, 2048) << QSize(32, 32) << 64 << damaged;
+        QTest::newRow("HEIC grid that its tiles cover, the last ones cut")
+            << "grid" << QSize(1000, 900) << QSize(2, 2) << 512 << QString();
+    }
+
+    // A few kilobytes that would have the decoder allocate gigabytes are refused before it starts.
+    void declaredSizesAreJudgedBeforeDecoding()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, declared);
+        QFETCH(QSize, tiles);
+        QFETCH(int, tileSays);
+        QFETCH(QString, reason);
+        Photos work;
+        QByteArray bytes;
+        if (kind == QLatin1String("grid")) {
+            const QString png = work.photo(QStringLiteral("tuile.png"));
+            const QString heic = work.photo(QStringLiteral("tuile.heic"));
+            QImage tile(512, 512, QImage::Format_RGB32);
+            tile.fill(Qt::blue);
+            QVERIFY(tile.save(png));
+            QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), heic, png }), "heif-enc failed");
+            bytes = photo_bombs::heifGrid(
+                readAll(heic), QSize(tileSays, tileSays), tiles.height(), tiles.width(), declared);
+        } else {
+            bytes = photo_bombs::jpegDeclaring(declared, kind == QLatin1String("progressive"));
+        }
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(bytes.size() < 64 * 1024);
+        const QString photo = work.photo(kind == QLatin1String("grid") ? "photo.heic" : "photo.jpg");
+        QVERIFY(writeAll(photo, bytes));
+
+        const PhotoOutcome outcome = importPhoto(photo, { work.pictures, Framing::Crop, side });
+        QCOMPARE(outcome.reason, reason);
+        if (reason.isEmpty()) {
+            const QImage picture = loadBitmap(work.picture(outcome.picture)).image;
+            QCOMPARE(picture.size(), QSize(side, side));
+            const QRgb corner = picture.pixel(side - 1, side - 1); // the cut tile's own blue
+            QVERIFY2(qBlue(corner) > 200 && qRed(corner) < 60 && qGreen(corner) < 60, "not the tile's blue");
+        } else {
+            QCOMPARE(entries(work.pictures), QStringList());
+        }
+    }
+
+    void longNamesAreShortenedToFit_data()
+    {
+        QTest::addColumn<QString>("photo");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        const QString a(251, QLatin1Char('a'));
+        QTest::newRow("255 bytes") << a + ".jpg" << a.left(244) + ".bmp" << a.left(240) + " (2).bmp";
+        const QString e = QString(QStringLiteral("é")).repeated(125); // two bytes each
+        QTest::newRow("accents") << e + ".jpeg" << e.left(122) + ".bmp" << e.left(120) + " (2).bmp";
+        const QString smile = QString(QStringLiteral("😀")).repeated(62); // four bytes, two UTF-16 units
+        QTest::newRow("characters beyond 16 bits")
+            << smile + "abc.jpg" << smile.left(2 * 61) + ".bmp" << smile.left(2 * 60) + " (2).bmp";
+        QTest::newRow("no extension") << a + "bcd" << a.left(244) + ".bmp" << a.left(240) + " (2).bmp";
+    }
+
+    // Imported twice, a photo with the longest name a disk takes gives two pictures, both named after it.
+    void longNamesAreShortenedToFit()
+    {
+        QFETCH(QString, photo);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Photos work;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(work.photo(photo), "PNG"));
+        for (const QString &expected : { first, second }) {
+            const PhotoOutcome outcome
+                = importPhoto(work.photo(photo), { work.pictures, Framing::Crop, side });
+            QCOMPARE(outcome.reason, QString());
+            QCOMPARE(outcome.picture, expected);
+            QVERIFY(!loadBitmap(work.picture(expected)).image.isNull());
+        }
+        QCOMPARE(entries(work.pictures), QStringList({ second, first }));
     }
 
     void nothingIsWrittenOnceCancelled_data()
@@ -362,6 +469,47 @@ private slots:
             QVERIFY2(name.endsWith(QLatin1String(".bmp")), qPrintable(name)); // no temporary file
             QVERIFY(!loadBitmap(work.picture(name)).image.isNull());
         }
+        // Once the photo under way has ended, the folder holds what the report named, and no more.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !qApp->findChild<ImportBatch *>(QString(), Qt::FindDirectChildrenOnly), 30000);
+        QCOMPARE(entries(work.pictures), finished.at(0).at(0).value<ImportReport>().added);
+    }
+
+    // Escape while a photo is under way: the dialog closes without waiting for it, and it is never written.
+    void escapeDropsThePhotoUnderWay()
+    {
+        Photos work;
+        QVERIFY(makePhoto(work.photo(QStringLiteral("0.jpg")), QSize(400, 300)));
+        QVERIFY(QFile::copy(work.photo(QStringLiteral("0.jpg")), work.photo(QStringLiteral("1.jpg"))));
+        auto *dialog
+            = new ImportDialog({ work.photo(QStringLiteral("0.jpg")), work.photo(QStringLiteral("1.jpg")) },
+                work.pictures, nullptr, side);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        dialog->start();
+        const QPointer<ImportBatch> batch = dialog->findChild<ImportBatch *>();
+        QVERIFY(batch);
+        // The first photo held on the batch's thread, as a long decode would hold it, until let go.
+        QSemaphore underWay, letGo;
+        connect(
+            batch, &ImportBatch::photoStarted, batch,
+            [&](int) {
+                underWay.release();
+                letGo.tryAcquire(1, 120000); // a bound for a batch that waits, so that the test fails
+            },
+            Qt::DirectConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(underWay.available() == 1, 30000);
+        QSignalSpy finished(dialog, &ImportDialog::batchFinished);
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(reportText(finished.at(0).at(0).value<ImportReport>()),
+            QStringLiteral("Ajout annulé : 0 images ajoutées sur 2."));
+        QTRY_VERIFY(!dialog->isVisible());
+
+        letGo.release();
+        QTRY_VERIFY_WITH_TIMEOUT(batch.isNull(), 30000); // its thread ended, and it went with it
+        QCOMPARE(entries(work.pictures), QStringList());
     }
 
     void numberPrefix_data()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/photos/heif_photo.h"
 
+#include "suivi/photos/heif_layout.h"
+
 #include <QList>
 
 #ifdef CLASSER_HAVE_LIBHEIF
@@ -25,6 +27,39 @@ template <class T, void (*release)(T *)> struct Releaser
 using Context = std::unique_ptr<heif_context, Releaser<heif_context, heif_context_free>>;
 using Handle
     = std::unique_ptr<heif_image_handle, Releaser<const heif_image_handle, heif_image_handle_release>>;
+
+bool overBudget(QSize size)
+{
+    return size.isValid() && !withinPhotoBudget(size.width(), size.height());
+}
+
+bool layoutWithinBudget(const HeifLayout &layout)
+{
+    return !overBudget(layout.declared) && !overBudget(layout.output) && !overBudget(layout.tile)
+        && !overBudget(layout.coded);
+}
+
+// A grid's tiles cover its output, with less than a tile to spare; a stream codes at most its image's
+// size rounded up to whole coding blocks of 64 (else a grid of a thousand references to one small tile
+// would decode a large picture a thousand times).
+bool layoutSound(const HeifLayout &layout)
+{
+    if (layout.derived && !layout.output.isValid()) {
+        return false;
+    }
+    const QSize output = layout.output, covered = layout.covered, tile = layout.tile;
+    if (layout.grid
+        && (!tile.isValid() || covered.width() < output.width() || covered.height() < output.height()
+            || covered.width() - output.width() >= tile.width()
+            || covered.height() - output.height() >= tile.height())) {
+        return false;
+    }
+    const QSize image = layout.grid ? tile : layout.declared;
+    constexpr int block = 64;
+    return !layout.coded.isValid() || !image.isValid()
+        || (layout.coded.width() <= image.width() + block && layout.coded.height() <= image.height() + block);
+}
+
 } // namespace
 
 PhotoRead readHeifPhoto(QByteArrayView bytes)
@@ -38,6 +73,15 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
             = error.code == heif_error_Unsupported_feature || error.code == heif_error_Plugin_loading_error;
         return PhotoRead { {}, noDecoder ? photo_reasons::noHeifDecoder : photo_reasons::damaged };
     };
+    // Judged from the boxes before libheif reads them: it allocates a grid's whole output at once, fills
+    // what its tiles do not cover with black, and decodes every tile at the size its stream codes.
+    const HeifLayout layout = readHeifLayout(bytes);
+    if (!layoutWithinBudget(layout)) {
+        return { {}, photo_reasons::tooLarge };
+    }
+    if (!layoutSound(layout)) {
+        return { {}, photo_reasons::damaged };
+    }
     Context context(heif_context_alloc());
     heif_error error
         = heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr);
@@ -50,6 +94,10 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
         return failure(error);
     }
     const Handle handle(rawHandle);
+    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (size.isEmpty() || !withinPhotoBudget(size.width(), size.height())) {
+        return { {}, size.isEmpty() ? photo_reasons::damaged : photo_reasons::tooLarge };
+    }
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *image = nullptr;
     // Default options apply the file's rotation and mirroring, which take precedence over its EXIF tag.

@@ -3,6 +3,7 @@
 
 #include "suivi/photos/photo_reading.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 
@@ -10,9 +11,10 @@ ImportBatch::ImportBatch(QStringList photos, ImportSettings settings, QObject *p
     : QObject(parent)
     , m_photos(std::move(photos))
     , m_settings(std::move(settings))
+    , m_gate(int(m_photos.size()))
 {
     m_thread = QThread::create([this] { run(); });
-    connect(m_thread, &QThread::finished, this, [this] { emit finished(m_report); });
+    connect(m_thread, &QThread::finished, this, [this] { emit finished(m_gate.report()); });
 }
 
 ImportBatch::~ImportBatch()
@@ -29,7 +31,19 @@ void ImportBatch::start()
 
 void ImportBatch::cancel()
 {
-    m_cancel = true;
+    m_gate.cancel();
+}
+
+void ImportBatch::abandon()
+{
+    cancel();
+    disconnect(this, nullptr, nullptr, nullptr);
+    setParent(QCoreApplication::instance());
+    connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { wait(); });
+    if (!m_thread->isRunning()) {
+        deleteLater(); // never started, or stopped before the connection above
+    }
 }
 
 bool ImportBatch::isRunning() const
@@ -44,21 +58,17 @@ void ImportBatch::wait()
 
 void ImportBatch::run()
 {
-    m_report.total = int(m_photos.size());
-    const auto cancelled = [this] { return m_cancel.load(); };
+    const auto cancelled = [this] { return m_gate.isCancelled(); };
     PhotoBuffers buffers;
     for (int i = 0; i < m_photos.size(); ++i) {
         if (cancelled()) {
             break;
         }
         emit photoStarted(i, QFileInfo(m_photos.at(i)).fileName());
-        const PhotoOutcome outcome = importPhoto(m_photos.at(i), m_settings, cancelled, &buffers);
-        if (!outcome.picture.isEmpty()) {
-            m_report.added << outcome.picture;
-        } else if (!outcome.cancelled) {
-            m_report.failed << outcome;
+        const PhotoOutcome outcome = importPhoto(m_photos.at(i), m_settings, cancelled, &buffers, &m_gate);
+        if (outcome.picture.isEmpty() && !outcome.cancelled) {
+            m_gate.noteFailure(outcome);
         }
         emit photoDone(i, outcome);
     }
-    m_report.cancelled = cancelled() && m_report.added.size() + m_report.failed.size() < m_report.total;
 }

@@ -3,24 +3,14 @@
 
 #include "suivi/photos/photo_import.h"
 
-#include <QList>
 #include <QObject>
 #include <QStringList>
-#include <atomic>
 
 class QThread;
 
-// What a batch did, in the order the photos were given.
-struct ImportReport
-{
-    QStringList added; // the names written in the folder
-    QList<PhotoOutcome> failed; // the photos that could not be read or written, with why
-    int total = 0;
-    bool cancelled = false;
-};
-
-// Photos made into pictures one after another on a thread beside the window's. Cancelling, or destroying
-// the batch, stops it between steps: only whole pictures are left, and no temporary file.
+// Photos made into pictures one after another on a thread beside the window's. Cancelling stops it between
+// steps: only whole pictures are left, and no temporary file; once cancel() has returned, no picture is
+// committed any more.
 class ImportBatch : public QObject
 {
     Q_OBJECT
@@ -31,14 +21,19 @@ public:
 
     void start();
     void cancel();
+    // Cancels and lets go at once, without waiting for the photo under way: its signals reach nobody any
+    // more, it becomes the application's, and it deletes itself once its thread has stopped (the
+    // application waits for that as it quits).
+    void abandon();
     bool isRunning() const;
     // Blocks until the thread has stopped (finished is still to be delivered).
     void wait();
     const QStringList &photos() const { return m_photos; }
-    // What the batch did; whole once the thread has stopped.
-    const ImportReport &report() const { return m_report; }
+    // What the batch did so far; whole once the thread has stopped.
+    ImportReport report() const { return m_gate.report(); }
 
 signals:
+    // On the batch's thread: a connection made directly runs there.
     void photoStarted(int index, const QString &fileName);
     void photoDone(int index, const PhotoOutcome &outcome);
     // On the window's thread, once the thread has stopped.
@@ -49,7 +44,6 @@ private:
 
     const QStringList m_photos;
     const ImportSettings m_settings;
-    std::atomic_bool m_cancel = false;
-    ImportReport m_report; // written by the thread, read once it has stopped
+    ImportGate m_gate;
     QThread *m_thread = nullptr;
 };

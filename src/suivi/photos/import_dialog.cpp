@@ -102,7 +102,12 @@ ImportDialog::ImportDialog(
     });
 }
 
-ImportDialog::~ImportDialog() = default; // the batch cancels and waits
+ImportDialog::~ImportDialog()
+{
+    if (isRunning()) {
+        m_batch->abandon(); // never waited for: the window keeps painting
+    }
+}
 
 Framing ImportDialog::framing() const
 {
@@ -116,7 +121,7 @@ void ImportDialog::setFraming(Framing framing)
 
 bool ImportDialog::isRunning() const
 {
-    return m_batch && m_batch->isRunning();
+    return m_batch && !m_batchEnded; // from start(), its thread being started from the event loop
 }
 
 void ImportDialog::start()
@@ -131,30 +136,32 @@ void ImportDialog::start()
     m_pad->setEnabled(false);
     m_start->hide();
     m_progress->show();
-    m_batch = std::make_unique<ImportBatch>(m_photos, ImportSettings { m_folder, framing(), m_largestSide });
-    connect(m_batch.get(), &ImportBatch::photoStarted, this,
+    m_batch = new ImportBatch(m_photos, ImportSettings { m_folder, framing(), m_largestSide }, this);
+    connect(m_batch, &ImportBatch::photoStarted, this,
         [this](int, const QString &fileName) { m_current->setText(fileName); });
-    connect(m_batch.get(), &ImportBatch::photoDone, this,
+    connect(m_batch, &ImportBatch::photoDone, this,
         [this](int index, const PhotoOutcome &) { m_progress->setValue(index + 1); });
-    connect(m_batch.get(), &ImportBatch::finished, this, &ImportDialog::showReport);
-    m_batch->start();
+    connect(m_batch, &ImportBatch::finished, this, &ImportDialog::showReport);
+    // From the event loop: whoever started the dialog can still connect to the batch, a child of it.
+    QMetaObject::invokeMethod(m_batch, &ImportBatch::start, Qt::QueuedConnection);
 }
 
 void ImportDialog::reject()
 {
     if (isRunning()) {
-        // What was written stays, whole; the photo under way stops at its next step.
+        // What was written stays, whole; the photo under way is dropped when it ends, never waited for.
         m_batch->cancel();
-        m_batch->wait();
         m_lastReport = m_batch->report();
+        m_batch->abandon();
+        m_batch = nullptr;
         emit batchFinished(m_lastReport); // the dialog may be gone before the thread's own word arrives
-        disconnect(m_batch.get(), &ImportBatch::finished, this, nullptr);
     }
     QDialog::reject();
 }
 
 void ImportDialog::showReport(const ImportReport &report)
 {
+    m_batchEnded = true;
     m_lastReport = report;
     m_current->clear();
     m_report->setText(reportText(report));

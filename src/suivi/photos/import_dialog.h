@@ -4,7 +4,6 @@
 #include "suivi/photos/import_batch.h"
 
 #include <QDialog>
-#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -14,7 +13,7 @@ class QSettings;
 
 // Adds a batch of photos to the picture folder: the framing asked once (the last choice, "Recadrer" the
 // first time), then the progress with the photo under way and "Annuler", then what was added and what
-// could not be. Closing it cancels the batch.
+// could not be. Closing it cancels the batch, without waiting for the photo under way.
 class ImportDialog : public QDialog
 {
     Q_OBJECT
@@ -41,7 +40,8 @@ public:
     // The last batch's report, once it has finished.
     const ImportReport &report() const { return m_lastReport; }
 
-    void reject() override; // Escape or the window's close button: cancels, waits, then closes
+    // Escape or the window's close button: cancels and closes at once; the photo under way is dropped.
+    void reject() override;
 
 signals:
     // At the end of the batch, cancelled or not: the pictures it wrote.
@@ -54,7 +54,8 @@ private:
     const QString m_folder;
     QSettings *m_settings;
     const int m_largestSide;
-    std::unique_ptr<ImportBatch> m_batch;
+    ImportBatch *m_batch = nullptr; // a child, until abandoned
+    bool m_batchEnded = false;
     ImportReport m_lastReport;
     QRadioButton *m_crop;
     QRadioButton *m_pad;

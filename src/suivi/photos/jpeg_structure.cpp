@@ -11,6 +11,12 @@ bool isRestart(unsigned char code)
 {
     return code >= 0xD0 && code <= 0xD7;
 }
+
+// A start-of-frame marker: C0 to CF but for the Huffman table (C4), the arithmetic coding one (CC) and JPG.
+bool isStartOfFrame(unsigned char code)
+{
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
 } // namespace
 
 bool jpegReachesEnd(QByteArrayView bytes)
@@ -52,4 +58,33 @@ bool jpegReachesEnd(QByteArrayView bytes)
         }
     }
     return false;
+}
+
+QSize jpegFrameSize(QByteArrayView bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() < 4 || at(0) != markerByte || at(1) != startOfImage) {
+        return {};
+    }
+    qsizetype i = 2;
+    while (i + 3 < bytes.size() && at(i) == markerByte) {
+        const unsigned char code = at(i + 1);
+        if (code == markerByte) {
+            ++i;
+            continue;
+        }
+        if (code == startOfScan || code == endOfImage) {
+            return {};
+        }
+        if (isStartOfFrame(code)) {
+            // Length (2), precision (1), then the number of lines and of samples a line, big-endian.
+            if (i + 8 >= bytes.size()) {
+                return {};
+            }
+            const QSize size((at(i + 7) << 8) | at(i + 8), (at(i + 5) << 8) | at(i + 6));
+            return size.isEmpty() ? QSize() : size;
+        }
+        i += 2 + ((at(i + 2) << 8) | at(i + 3));
+    }
+    return {};
 }

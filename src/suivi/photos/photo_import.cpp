@@ -4,12 +4,31 @@
 #include "suivi/photos/photo_reading.h"
 #include "suivi/photos/picture_names.h"
 
+#include "platform/file_system.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+
+namespace {
+
+// "impossible d'écrire dans le dossier des images (aucun espace disponible sur le périphérique)".
+QString writeFailure(int code)
+{
+    QString cause = frenchReason(FileError { code, QString() });
+    if (code == 0 || cause == frenchReason(FileError {})) {
+        return cannotWriteReason; // a cause we have no French words for goes unsaid
+    }
+    cause[0] = cause.at(0).toLower();
+    return QStringLiteral("%1 (%2)").arg(cannotWriteReason, cause);
+}
+
+} // namespace
 
 PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
-    const std::function<bool()> &cancelled, PhotoBuffers *buffers)
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
 {
     PhotoBuffers ownBuffers;
     PhotoOutcome outcome;
@@ -30,18 +49,36 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
     if (stop()) {
         return outcome;
     }
-    const QImage picture = squarePicture(read.upright, settings.framing, settings.largestSide);
+    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
+    // disk for success, and its commit would leave a cut picture that the game refuses.
+    QByteArray bytes;
+    {
+        QBuffer encoded(&bytes);
+        encoded.open(QIODevice::WriteOnly);
+        if (!squarePicture(read.upright, settings.framing, settings.largestSide).save(&encoded, "BMP")) {
+            outcome.reason = cannotWriteReason;
+            return outcome;
+        }
+    }
     read = {}; // the decoded photo's memory goes back to the buffers for the next one
     const QString wanted = pictureNameFor(photoPath);
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP")) {
-            outcome.reason = cannotWriteReason;
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            outcome.reason = writeFailure(errno);
+            return outcome;
+        }
+        errno = 0;
+        if (file.write(bytes) != bytes.size()) {
+            outcome.reason = writeFailure(errno);
+            file.cancelWriting();
             return outcome; // the unfinished file goes with `file`
         }
         if (stop()) {
+            file.cancelWriting();
             return outcome;
         }
         // The commit would replace an entry another program made under this name meanwhile.
@@ -49,11 +86,61 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
             file.cancelWriting();
             continue;
         }
-        if (!file.commit()) {
-            outcome.reason = cannotWriteReason;
-            return outcome;
+        bool attempted = false;
+        int error = 0;
+        const auto commit = [&] {
+            attempted = true;
+            errno = 0;
+            const bool committed = file.commit();
+            error = errno;
+            return committed;
+        };
+        if (!(gate ? gate->commitUnlessCancelled(name, commit) : commit())) {
+            outcome.cancelled = !attempted; // the gate was cancelled first
+            if (attempted) {
+                outcome.reason = writeFailure(error);
+            }
+            return outcome; // the unfinished file goes with `file`
         }
         outcome.picture = name;
         return outcome;
     }
+}
+
+ImportGate::ImportGate(int total)
+{
+    m_report.total = total;
+}
+
+void ImportGate::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+}
+
+bool ImportGate::commitUnlessCancelled(const QString &name, const std::function<bool()> &commit)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_cancelled) {
+        return false;
+    }
+    if (!commit()) {
+        return false;
+    }
+    m_report.added << name;
+    return true;
+}
+
+void ImportGate::noteFailure(const PhotoOutcome &outcome)
+{
+    const std::lock_guard lock(m_mutex);
+    m_report.failed << outcome;
+}
+
+ImportReport ImportGate::report() const
+{
+    const std::lock_guard lock(m_mutex);
+    ImportReport report = m_report;
+    report.cancelled = m_cancelled && report.added.size() + report.failed.size() < report.total;
+    return report;
 }

@@ -3,8 +3,12 @@
 
 #include "suivi/photos/square_picture.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 // Where and how photos become pictures.
 struct ImportSettings
@@ -23,12 +27,41 @@ struct PhotoOutcome
     bool cancelled = false;
 };
 
+// What a batch did, in the order the photos were given.
+struct ImportReport
+{
+    QStringList added; // the names written in the folder
+    QList<PhotoOutcome> failed; // the photos that could not be read or written, with why
+    int total = 0;
+    bool cancelled = false;
+};
+
+// What a batch's thread and the window's share: the cancel and the report. Once cancel() has returned, no
+// picture is committed any more, and the report holds every picture committed before it.
+class ImportGate
+{
+public:
+    explicit ImportGate(int total);
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+    // Runs `commit` unless cancelled, cancel() waiting meanwhile, and notes `name` if it succeeded. False
+    // once cancelled, without running it.
+    bool commitUnlessCancelled(const QString &name, const std::function<bool()> &commit);
+    void noteFailure(const PhotoOutcome &outcome);
+    ImportReport report() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::atomic_bool m_cancelled = false;
+    ImportReport m_report;
+};
+
 inline const QString cannotWriteReason = QStringLiteral("impossible d'écrire dans le dossier des images");
 
 struct PhotoBuffers;
 
 // Makes the photo a square 24-bit BMP in the folder, named after it and never over another entry, written
 // whole or not at all. `cancelled` is asked between the steps; once it says so, nothing is written.
-// `buffers`, when given, is memory kept from one photo to the next.
+// `buffers`, when given, is memory kept from one photo to the next; `gate`, when given, commits the picture.
 PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
-    const std::function<bool()> &cancelled = {}, PhotoBuffers *buffers = nullptr);
+    const std::function<bool()> &cancelled = {}, PhotoBuffers *buffers = nullptr, ImportGate *gate = nullptr);

@@ -59,6 +59,9 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
     if (length > maxPhotoBytes) {
         return { {}, tooLarge };
     }
+    if (length == 0) {
+        return { {}, empty };
+    }
     QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), length);
     if (looksLikeHeif(bytes)) {
         return readHeifPhoto(bytes);
@@ -72,22 +75,31 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
         return { {}, unknownFormat };
     }
     const QByteArray format = reader.format();
+    // The size the file declares is judged before any decoding: a small file may declare billions of
+    // pixels, and libjpeg's buffers for a progressive one lie outside Qt's allocation limit.
+    const QSize stored = reader.size();
+    if (stored.isValid() && !withinPhotoBudget(stored.width(), stored.height())) {
+        return { {}, tooLarge };
+    }
     if (format == "jpeg") {
         if (!jpegReachesEnd(bytes)) {
             return { {}, damaged };
         }
-        const QSize stored = reader.size();
+        const QSize frame = jpegFrameSize(bytes);
+        if (!frame.isValid()) {
+            return { {}, damaged };
+        }
+        if (!withinPhotoBudget(frame.width(), frame.height())) {
+            return { {}, tooLarge };
+        }
         if (stored.isValid()) {
             // The decoder scales down by powers of two as it decodes, then smoothly to the size asked.
             reader.setScaledSize(reducedSize(stored, framing, largestSide));
             reader.setQuality(100);
         }
-    } else {
-        const QSize stored = reader.size();
-        if (stored.isValid()
-            && double(stored.width()) * stored.height() * 4 > QImageReader::allocationLimit() * 1048576.0) {
-            return { {}, tooLarge };
-        }
+    } else if (stored.isValid()
+        && double(stored.width()) * stored.height() * 4 > QImageReader::allocationLimit() * 1048576.0) {
+        return { {}, tooLarge };
     }
     // The decoder writes into the previous photo's image when it has the same size.
     if (!reader.read(&buffers.decoded)) {

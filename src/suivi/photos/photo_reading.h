@@ -20,7 +20,17 @@ inline const QString noHeifDecoder
     = QStringLiteral("les photos HEIC ne peuvent pas être lues sur cet ordinateur");
 inline const QString notAFile = QStringLiteral("ce n'est pas un fichier");
 inline const QString tooLarge = QStringLiteral("image trop grande");
+inline const QString empty = QStringLiteral("le fichier est vide");
 } // namespace photo_reasons
+
+// The most pixels a photo may declare: twice the usual 12 to 50 megapixels of phones and cameras, and
+// bounding what a crafted file of a few kilobytes can have the decoders allocate and work through.
+constexpr qint64 largestPhotoPixels = 100'000'000;
+
+inline bool withinPhotoBudget(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width * height <= largestPhotoPixels;
+}
 
 // Memory kept from one photo to the next of a batch: fresh blocks of several megabytes for every photo
 // would be paid again in page faults.

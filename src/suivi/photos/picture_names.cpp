@@ -2,7 +2,37 @@
 #include "suivi/photos/picture_names.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The longest name the common file systems take (255 bytes on Linux, 255 UTF-16 units on Windows), less
+// the room for the temporary name ("name.XXXXXX") a save writes first where there are no unnamed files.
+constexpr qsizetype longestName = 255 - 7;
+
+qsizetype nameLength(const QString &name)
+{
+#ifdef Q_OS_WIN
+    return name.size();
+#else
+    return QFile::encodeName(name).size();
+#endif
+}
+
+// `stem` + `tail`, the stem shortened by whole characters until the name fits.
+QString fitted(QString stem, const QString &tail)
+{
+    while (!stem.isEmpty() && nameLength(stem + tail) > longestName) {
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+        while (stem.endsWith(QLatin1Char(' ')) || stem.endsWith(QLatin1Char('.'))) {
+            stem.chop(1); // Windows drops them, and "chat .bmp" reads badly
+        }
+    }
+    return stem + tail;
+}
+
+} // namespace
 
 QString pictureNameFor(const QString &photoPath)
 {
@@ -13,7 +43,7 @@ QString pictureNameFor(const QString &photoPath)
     if (stem.isEmpty() || stem == QLatin1String(".")) {
         stem = QStringLiteral("image");
     }
-    return stem + QStringLiteral(".bmp");
+    return fitted(stem, QStringLiteral(".bmp"));
 }
 
 QString freeName(const QString &folder, const QString &wanted)
@@ -30,7 +60,7 @@ QString freeName(const QString &folder, const QString &wanted)
     const QString stem = dot < 0 ? wanted : wanted.left(dot);
     const QString extension = dot < 0 ? QString() : wanted.mid(dot);
     for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1 (%2)%3").arg(stem, QString::number(n), extension);
+        const QString name = fitted(stem, QStringLiteral(" (%1)%2").arg(QString::number(n), extension));
         if (!taken(name)) {
             return name;
         }

@@ -99,4 +99,9 @@ QByteArray exportCsv(const QList<JournalSession> &sessions)
     return "\xEF\xBB\xBF" + lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
+std::optional<FileError> saveCsv(const QString &path, const QList<JournalSession> &sessions)
+{
+    return FileSystem::real()->writeAtomically(path, exportCsv(sessions));
+}
+
 } // namespace JournalReader

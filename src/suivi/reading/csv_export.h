@@ -3,9 +3,12 @@
 
 #include "suivi/reading/journal_session.h"
 
+#include "platform/file_system.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The figures of the sessions as the adult reads them: in the follow-up window and in a spreadsheet.
 namespace JournalReader {
@@ -22,5 +25,7 @@ QString helpLevelName(int level);
 // session in the order given. Columns are only ever added at the end, so that a spreadsheet made for an
 // earlier export still finds its own.
 QByteArray exportCsv(const QList<JournalSession> &sessions);
+// Writes that table to `path`, whole or not at all: a full disk leaves what was there before.
+std::optional<FileError> saveCsv(const QString &path, const QList<JournalSession> &sessions);
 
 } // namespace JournalReader
