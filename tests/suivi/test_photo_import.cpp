@@ -251,8 +251,8 @@ private slots:
         const QString tooLarge = QStringLiteral("image trop grande");
         QTest::newRow("progressive JPEG declaring 45000 × 45000")
             << "progressive" << QSize(45000, 45000) << QSize() << 0 << tooLarge;
-        QTest::newRow("JPEG declaring 20000 × 12000")
-            << "jpeg" << QSize(20000, 12000) << QSize() << 0 << tooLarge;
+        QTest::newRow("JPEG declaring 20000 × 15000")
+            << "jpeg" << QSize(20000, 15000) << QSize() << 0 << tooLarge;
         QTest::newRow("HEIC grid of 32 × 32 references to one tile")
             << "grid" << QSize(16384, 16384) << QSize(32, 32) << 512 << tooLarge;
         QTest::newRow("HEIC grid of 32767 × 32767")

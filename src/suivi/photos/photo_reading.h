@@ -23,9 +23,10 @@ inline const QString tooLarge = QStringLiteral("image trop grande");
 inline const QString empty = QStringLiteral("le fichier est vide");
 } // namespace photo_reasons
 
-// The most pixels a photo may declare: twice the usual 12 to 50 megapixels of phones and cameras, and
-// bounding what a crafted file of a few kilobytes can have the decoders allocate and work through.
-constexpr qint64 largestPhotoPixels = 100'000'000;
+// The most pixels a photo may declare: above the 200-megapixel modes of phones (16384 × 12288 at most) and
+// medium-format cameras, and bounding what a crafted file of a few kilobytes can have the decoders allocate
+// and work through.
+constexpr qint64 largestPhotoPixels = 250'000'000;
 
 inline bool withinPhotoBudget(qint64 width, qint64 height)
 {
