@@ -7,6 +7,7 @@
 #include "registry.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -247,6 +248,57 @@ private slots:
         QVERIFY(moved.open(QIODevice::ReadOnly));
         QCOMPARE(moved.readAll(), Home::bytesOf(taken ? 500 : 7));
         QCOMPARE(QFileInfo(to).lastModified(), Home::dateOf(taken ? 500 : 7));
+    }
+
+    // Across disks the copy, then its folder, are synced to the disk while the original is still there;
+    // a sync that fails keeps the original and takes the copy away.
+    void copySyncedBeforeTheOriginalGoes_data()
+    {
+        QTest::addColumn<int>("failingSync"); // 1 the file's, 2 its folder's, 0 none
+        QTest::newRow("synced") << 0;
+        QTest::newRow("the copy's sync fails") << 1;
+        QTest::newRow("the folder's sync fails") << 2;
+    }
+    void copySyncedBeforeTheOriginalGoes()
+    {
+        QFETCH(int, failingSync);
+        QTemporaryDir here;
+        QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(here.path())) {
+            QSKIP("no second file system at /dev/shm");
+        }
+        const QString from = here.filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        const QString to = other.filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        Home::write(from, 7);
+        QStringList synced;
+        QList<bool> originalThere;
+        const auto sync = [&](const QString &path) -> std::optional<FileError> {
+            synced << path;
+            originalThere << QFileInfo::exists(from);
+            if (synced.size() == failingSync) {
+                return FileError { EIO, {} };
+            }
+            return std::nullopt;
+        };
+        QString error;
+        const bool moved = JournalArchive::moveFileSyncing(from, to, &error, sync);
+        QStringList expected { to, other.path() };
+        if (failingSync != 0) {
+            expected = expected.mid(0, failingSync);
+        }
+        QCOMPARE(synced, expected);
+        QCOMPARE(originalThere, QList<bool>(expected.size(), true));
+        QCOMPARE(moved, failingSync == 0);
+        QCOMPARE(QFileInfo::exists(to), moved);
+        QFile original(moved ? to : from);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), Home::bytesOf(7));
+        if (!moved) {
+            QCOMPARE(error,
+                QStringLiteral(
+                    "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
+                    .arg(to));
+        }
     }
 
     // First use: ~/Classer is made with a copy of the demo pictures and an empty profile folder; later the
