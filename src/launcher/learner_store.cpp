@@ -3,6 +3,7 @@
 
 #include "launcher/game_folder.h"
 #include "launcher/pictograms.h"
+#include "launcher/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>
@@ -61,15 +62,15 @@ bool LearnerStore::load(QString *error)
 
 QString LearnerStore::readList()
 {
-    QFile file(listPath());
-    if (!file.exists()) {
+    if (!QFileInfo::exists(listPath())) {
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
+    QByteArray bytes;
+    if (const QString problem = RegularFile::read(listPath(), longestList, &bytes); !problem.isEmpty()) {
+        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), problem);
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
             .arg(listPath(), parseError.errorString());

@@ -8,6 +8,7 @@
 
 #include <QtTest>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -299,6 +300,42 @@ private slots:
                     "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
                     .arg(to));
         }
+    }
+
+    // A named pipe for the learners list or a learner's session index blocks nothing: the game starts, and
+    // the launcher says what it passed over.
+    void pipesBlockNothing_data()
+    {
+        QTest::addColumn<QString>("pipe"); // under ~/Classer
+        QTest::addColumn<QString>("note"); // %1 the pipe
+        QTest::newRow("learners list") << QStringLiteral(
+            "eleves.json") << QStringLiteral("« %1 » n'a pas pu être lu : ce n'est pas un fichier ordinaire");
+        QTest::newRow("session index")
+            << QStringLiteral("eleve-1/seances.txt")
+            << QStringLiteral("« %1 » n'a pas pu être complété : ce n'est pas un fichier ordinaire");
+    }
+    void pipesBlockNothing()
+    {
+        QFETCH(QString, pipe);
+        QFETCH(QString, note);
+        Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
+        const QString path = QDir(home.folder).filePath(pipe);
+        QVERIFY(QFile::remove(path) || !QFileInfo::exists(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        LaunchSetup setup = stubSetup(home);
+        setup.choose = [](const QList<Learner> &) { return std::optional<int>(0); };
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+
+        QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        QCOMPARE(notes, QStringList { note.arg(path) });
+        QVERIFY(QFileInfo::exists(QFileInfo(path).dir().filePath(QStringLiteral("started"))));
+        QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
     }
 
     // First use: ~/Classer is made with a copy of the demo pictures and an empty profile folder; later the

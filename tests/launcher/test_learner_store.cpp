@@ -4,6 +4,7 @@
 #include "registry.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // ~/Classer under a temporary home, with its shared picture folder, and the system's trash inside it
@@ -231,6 +232,65 @@ private slots:
         QVERIFY(store.load());
         QCOMPARE(store.learners().size(), 1);
         QCOMPARE(store.learners().at(0).folder, QStringLiteral("eleve-2"));
+    }
+
+    // A list that is no regular file is never opened for reading (a pipe would block the launcher and the
+    // adult's program for ever, /dev/zero fill the memory), nor one larger than any list; the store then
+    // refuses changes, and the entry stays as it was.
+    void hostileListIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << notRegular;
+        QTest::newRow("link to a named pipe") << QStringLiteral("link to pipe") << notRegular;
+        QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero") << notRegular;
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("est un dossier");
+        QTest::newRow("larger than any list")
+            << QStringLiteral("large") << QStringLiteral("le fichier est trop gros (plus de 1 Mo)");
+    }
+    void hostileListIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Classer classer;
+        const QString list = classer.folder + QStringLiteral("/eleves.json");
+        const QString pipe = classer.home.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(QFile::rename(pipe, list));
+        } else if (kind == QLatin1String("link to pipe")) {
+            QVERIFY(QFile::link(pipe, list));
+        } else if (kind == QLatin1String("/dev/zero")) {
+            QVERIFY(QFile::link(kind, list));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(list));
+        } else {
+            QFile large(list);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            large.write(R"({"learners":[{"folder":"eleve-1","name":"Lou","pictogram":"chat"}]})");
+            QVERIFY(large.resize(LearnerStore::longestList + 1));
+        }
+        const QFileInfo before(list);
+        const QStringList entries
+            = QDir(classer.folder)
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        LearnerStore store(classer.folder);
+        QString problem;
+        QVERIFY(!store.load(&problem));
+        QCOMPARE(problem, QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(list, reason));
+        QCOMPARE(store.learners().size(), 0);
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("chat")),
+            QStringLiteral("Rien n'a été changé, pour ne pas perdre la liste des élèves : %1.").arg(problem));
+        const QFileInfo after(list);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(QDir(classer.folder)
+                     .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            entries);
     }
 
     // At least sixteen pictograms, each drawn, each of its own main colour.
