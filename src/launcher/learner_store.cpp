@@ -23,6 +23,59 @@ bool isLearnerFolderName(const QString &folder)
     static const QRegularExpression pattern(QStringLiteral("^eleve-[1-9][0-9]{0,5}$"));
     return pattern.match(folder).hasMatch();
 }
+// Qt's parser explains itself in English: the learners page and the launcher say it in French.
+QString parseProblem(const QJsonParseError &error)
+{
+    QString what;
+    switch (error.error) {
+    case QJsonParseError::UnterminatedObject:
+        what = QStringLiteral("un objet n'est pas fermé");
+        break;
+    case QJsonParseError::MissingNameSeparator:
+        what = QStringLiteral("il manque un deux-points après un nom");
+        break;
+    case QJsonParseError::UnterminatedArray:
+        what = QStringLiteral("une liste n'est pas fermée");
+        break;
+    case QJsonParseError::MissingValueSeparator:
+        what = QStringLiteral("il manque une virgule entre deux valeurs");
+        break;
+    case QJsonParseError::IllegalValue:
+        what = QStringLiteral("une valeur est illisible");
+        break;
+    case QJsonParseError::TerminationByNumber:
+        what = QStringLiteral("le texte s'arrête sur un nombre");
+        break;
+    case QJsonParseError::IllegalNumber:
+        what = QStringLiteral("un nombre est illisible");
+        break;
+    case QJsonParseError::IllegalEscapeSequence:
+        what = QStringLiteral("un caractère échappé est illisible");
+        break;
+    case QJsonParseError::IllegalUTF8String:
+        what = QStringLiteral("un texte n'est pas en UTF-8");
+        break;
+    case QJsonParseError::UnterminatedString:
+        what = QStringLiteral("un texte n'est pas fermé par un guillemet");
+        break;
+    case QJsonParseError::MissingObject:
+        what = QStringLiteral("le texte n'est pas un objet");
+        break;
+    case QJsonParseError::DeepNesting:
+        what = QStringLiteral("le texte est imbriqué trop profondément");
+        break;
+    case QJsonParseError::DocumentTooLarge:
+        what = QStringLiteral("le texte est trop gros");
+        break;
+    case QJsonParseError::GarbageAtEnd:
+        what = QStringLiteral("du texte suit la fin de la liste");
+        break;
+    default:
+        what = QStringLiteral("le texte est illisible");
+        break;
+    }
+    return QStringLiteral("%1 (octet %2)").arg(what).arg(error.offset);
+}
 } // namespace
 
 LearnerStore::LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files)
@@ -73,7 +126,7 @@ QString LearnerStore::readList()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
-            .arg(listPath(), parseError.errorString());
+            .arg(listPath(), parseProblem(parseError));
     }
     const QJsonValue list = document.object().value(QStringLiteral("learners"));
     if (!document.isObject() || !list.isArray()) {

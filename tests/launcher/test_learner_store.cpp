@@ -293,6 +293,38 @@ private slots:
             entries);
     }
 
+    // A damaged list is named with a French reason, and where in the file the reading stopped.
+    void damagedListIsSaidInFrench_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too deeply nested")
+            << QByteArray(2000, '[') << QStringLiteral("le texte est imbriqué trop profondément");
+        QTest::newRow("text after the list")
+            << QByteArray(R"({"learners":[]} x)") << QStringLiteral("du texte suit la fin de la liste");
+        QTest::newRow("cut off in a name") << QByteArray("{\"learners\":[{\"name\":\"L")
+                                           << QStringLiteral("un texte n'est pas fermé par un guillemet");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("une valeur est illisible");
+    }
+    void damagedListIsSaidInFrench()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Classer classer;
+        QFile list(classer.folder + QStringLiteral("/eleves.json"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(bytes);
+        list.close();
+        LearnerStore store(classer.folder);
+        QString problem;
+        QVERIFY(!store.load(&problem));
+        const QRegularExpression said(
+            QStringLiteral("^« %1 » n'est pas une liste d'élèves lisible : %2 \\(octet "
+                           "[0-9]+\\)$")
+                .arg(QRegularExpression::escape(list.fileName()), reason));
+        QVERIFY2(said.match(problem).hasMatch(), qPrintable(problem));
+    }
+
     // At least sixteen pictograms, each drawn, each of its own main colour.
     void pictogramsAreDistinct()
     {
