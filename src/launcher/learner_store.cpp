@@ -186,8 +186,26 @@ QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) 
     return {};
 }
 
+QString LearnerStore::folderProblem(const Learner &learner) const
+{
+    const QFileInfo folder(folderPath(learner));
+    // A link would have the game, and this store, write wherever it points.
+    if (folder.isSymLink() || folder.isJunction()) {
+        return QStringLiteral("« %1 » est un lien, et non un vrai dossier de « %2 »")
+            .arg(folder.filePath(), m_folder);
+    }
+    if (folder.exists() && !folder.isDir()) {
+        return QStringLiteral("« %1 » n'est pas un dossier").arg(folder.filePath());
+    }
+    return {};
+}
+
 bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
 {
+    if (const QString problem = folderProblem(learner); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
     const QDir folder(folderPath(learner));
     if (!GameFolder::makeProfileFolder(folder.path(), error)) {
         return false;

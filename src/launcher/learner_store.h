@@ -47,8 +47,12 @@ public:
     // The learner's folder goes to the system's trash, never deleted outright.
     QString remove(int index);
 
+    // Why the learner's folder cannot be played in: it is a link, or something other than a folder. An
+    // empty text for a real folder of ~/Classer, or none yet.
+    QString folderProblem(const Learner &learner) const;
     // Makes the learner's folder ready to play in (again if the adult removed parts of it): the link to
-    // the shared pictures and the profile folder. False, with the reason, on failure.
+    // the shared pictures and the profile folder. False, with the reason, on failure, and first of all
+    // where folderProblem() names one.
     bool prepareFolder(const Learner &learner, QString *error) const;
 
     // A first name as it is kept: spaces trimmed and single.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixture.h"
 #include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
 #include "launcher/launch.h"
@@ -300,6 +301,64 @@ private slots:
                     "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
                     .arg(to));
         }
+    }
+
+    // A learner's folder must be a real folder of ~/Classer: a link (to a folder elsewhere, to another
+    // learner's), a file or a broken link in its place is named in the error box, and nothing is started
+    // nor written anywhere.
+    void learnerFolderThatIsNoFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("reason"); // %1 the learner's folder, %2 ~/Classer
+        const QString link = QStringLiteral("« %1 » est un lien, et non un vrai dossier de « %2 »");
+        QTest::newRow("link to a folder elsewhere") << QStringLiteral("elsewhere") << link;
+        QTest::newRow("link to another learner's folder") << QStringLiteral("eleve-1") << link;
+        QTest::newRow("broken link") << QStringLiteral("nowhere") << link;
+        QTest::newRow("file") << QString() << QStringLiteral("« %1 » n'est pas un dossier");
+    }
+    void learnerFolderThatIsNoFolderIsRefused()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, reason);
+        Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("chat")), QString());
+        const QString tom = store.folderPath(store.learners().at(1));
+        const QString elsewhere = home.dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(QDir(tom).removeRecursively());
+        if (replacement.isEmpty()) {
+            Home::write(tom, 0);
+        } else if (replacement == QLatin1String("eleve-1")) {
+            QVERIFY(QFile::link(replacement, tom));
+        } else {
+            QVERIFY(QFile::link(home.dir.filePath(replacement), tom));
+        }
+        const QStringList lea = QDir(home.folder + QStringLiteral("/eleve-1"))
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        LaunchSetup setup = stubSetup(home);
+        setup.choose = [](const QList<Learner> &) { return std::optional<int>(1); };
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        ErrorRecorder box;
+
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QCOMPARE(box.messages,
+            QStringList { QStringLiteral("Tom ne peut pas jouer : %1. Le jeu n'a pas été lancé.")
+                              .arg(reason.contains(QLatin1String("%2")) ? reason.arg(tom, home.folder)
+                                                                        : reason.arg(tom)) });
+        QCOMPARE(notes, QStringList());
+        QCOMPARE(
+            QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(home.folder + QStringLiteral("/eleve-1"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            lea);
+        QVERIFY(!QFileInfo::exists(home.dir.filePath(QStringLiteral("nowhere"))));
+        QVERIFY(!QFileInfo::exists(home.folder + QStringLiteral("/started")));
     }
 
     // A named pipe for the learners list or a learner's session index blocks nothing: the game starts, and
