@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_size_limit.h"
 #include "fixture.h"
 #include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
@@ -301,6 +302,80 @@ private slots:
                     "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
                     .arg(to));
         }
+    }
+
+    // The reasons the launcher notes are French, never the system's English.
+    void failuresAreSaidInFrench_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("said"); // %1: the path concerned, %2 the pictures folder
+        QTest::newRow("archive copy onto a full disk")
+            << QStringLiteral("copy") << QStringLiteral("Fichier trop gros");
+        QTest::newRow("session index on a full disk") << QStringLiteral(
+            "index") << QStringLiteral("« %1 » n'a pas pu être complété : Fichier trop gros");
+        QTest::newRow("demo pictures missing")
+            << QStringLiteral("no demo")
+            << QStringLiteral("les images de « %1 » n'ont pas pu être copiées dans « %2 » : Aucun fichier ou "
+                              "dossier de ce type");
+        QTest::newRow("game missing")
+            << QStringLiteral("missing") << QStringLiteral("« %1 » : Aucun fichier ou dossier de ce type");
+        QTest::newRow("game not a program")
+            << QStringLiteral("not a program") << QStringLiteral("« %1 » : Permission non accordée");
+        QTest::newRow("game killed") << QStringLiteral("killed")
+                                     << QStringLiteral("« %1 » : le programme s'est arrêté brutalement");
+    }
+    void failuresAreSaidInFrench()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, said);
+        Home home(0);
+        LaunchSetup setup = stubSetup(home);
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        const QString game = QDir(setup.programsFolder).filePath(QStringLiteral("classer"));
+        QString path = game;
+        const QString images = home.folder + QStringLiteral("/images");
+        if (failure == QLatin1String("copy")) {
+            QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
+            if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(home.dir.path())) {
+                QSKIP("no second file system at /dev/shm");
+            }
+            const QString from = home.profil.filePath(QStringLiteral("kolVUS-profil-5.txt"));
+            Home::write(from, 9);
+            QString error;
+            const FileSizeLimit limit(16);
+            QVERIFY(!JournalArchive::moveFile(
+                from, other.filePath(QStringLiteral("kolVUS-profil-5.txt")), &error));
+            notes << error;
+        } else if (failure == QLatin1String("index")) {
+            path = SessionIndex::path(home.folder);
+            Home::write(path, 9);
+            const FileSizeLimit limit(16);
+            QString error;
+            QVERIFY(!SessionIndex::append(home.folder, sessionTime, QStringLiteral("classer"), {}, &error));
+            notes << error;
+        } else if (failure == QLatin1String("no demo")) {
+            QVERIFY(QDir(images).removeRecursively());
+            path = setup.demoImages = home.dir.filePath(QStringLiteral("missing"));
+            QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        } else {
+            if (failure == QLatin1String("missing")) {
+                QVERIFY(QFile::remove(game));
+            } else if (failure == QLatin1String("not a program")) {
+                QVERIFY(QFile::setPermissions(game, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            } else {
+                QFile killed(game);
+                QVERIFY(killed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                killed.write("#!/bin/sh\nkill -9 $$\n");
+            }
+            QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        }
+        if (said.contains(QLatin1String("%2"))) {
+            said = said.arg(path, images);
+        } else if (said.contains(QLatin1String("%1"))) {
+            said = said.arg(path);
+        }
+        QCOMPARE(notes, QStringList { said });
     }
 
     // A learner's folder must be a real folder of ~/Classer: a link (to a folder elsewhere, to another
