@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_size_limit.h"
 #include "launcher/learner_store.h"
 #include "launcher/pictograms.h"
 #include "registry.h"
@@ -323,6 +324,31 @@ private slots:
                            "[0-9]+\\)$")
                 .arg(QRegularExpression::escape(list.fileName()), reason));
         QVERIFY2(said.match(problem).hasMatch(), qPrintable(problem));
+    }
+
+    // A write cut short (a full disk) leaves the list as it was, with nothing beside it, and says why.
+    void shortWriteKeepsTheList()
+    {
+        Classer classer;
+        LearnerStore store(classer.folder);
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("voiture")), QString());
+        QFile list(store.listPath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray before = list.readAll();
+        list.close();
+        const QStringList entries = QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QString said;
+        {
+            const FileSizeLimit limit(rlim_t(before.size()) + 8);
+            said = store.add(QStringLiteral("Inès"), QStringLiteral("soleil"));
+        }
+        QCOMPARE(said,
+            QStringLiteral("« %1 » n'a pas pu être enregistré : Fichier trop gros").arg(store.listPath()));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), before);
+        QCOMPARE(QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+        QCOMPARE(listedNames(classer.folder), QStringList { QStringLiteral("Tom") });
     }
 
     // At least sixteen pictograms, each drawn, each of its own main colour.
