@@ -42,7 +42,7 @@ QString open(QFile &file, const QString &path, QIODevice::OpenMode mode)
         // A pipe with no reader refuses a non-blocking writer.
         return errno == ENXIO ? notRegular : frenchReason(FileError { errno, qt_error_string(errno) });
     }
-    struct stat info; // filled by a successful call
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
