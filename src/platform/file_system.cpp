@@ -81,40 +81,10 @@ QString frenchReason(const FileError &error)
 {
     // The wording of the GNU C library's French translation, so a message reads the same on every machine.
     switch (error.code) {
-    case ENOENT:
-        return QStringLiteral("Aucun fichier ou dossier de ce type");
-    case ENOSPC:
-        return QStringLiteral("Aucun espace disponible sur le périphérique");
-    case EACCES:
-        return QStringLiteral("Permission non accordée");
-    case EPERM:
-        return QStringLiteral("Opération non permise");
-    case EROFS:
-        return QStringLiteral("Système de fichiers accessible en lecture seulement");
-    case EISDIR:
-        return QStringLiteral("est un dossier");
-    case ENOTDIR:
-        return QStringLiteral("N'est pas un dossier");
-    case EFBIG:
-        return QStringLiteral("Fichier trop gros");
-    case ENAMETOOLONG:
-        return QStringLiteral("Nom de fichier trop long");
-#ifdef EDQUOT
-    case EDQUOT:
-        return QStringLiteral("Débordement du quota d'espace disque");
-#endif
-    case EIO:
-        return QStringLiteral("Erreur d'entrée/sortie");
-    case EEXIST:
-        return QStringLiteral("Le fichier existe");
     case ENOTEMPTY:
         return QStringLiteral("Le dossier n'est pas vide");
     case EXDEV:
         return QStringLiteral("Lien croisé de périphériques invalide");
-#ifdef ELOOP
-    case ELOOP:
-        return QStringLiteral("Trop de niveaux de liens symboliques");
-#endif
     case ENXIO:
         return QStringLiteral("Aucun périphérique ou adresse");
     case ENODEV:
@@ -141,6 +111,30 @@ QString frenchReason(const FileError &error)
     case ENOTSUP:
         return QStringLiteral("Opération non supportée");
 #endif
+    case ENOENT:
+        return QStringLiteral("Aucun fichier ou dossier de ce type");
+    case ENOSPC:
+        return QStringLiteral("Aucun espace disponible sur le périphérique");
+    case EACCES:
+        return QStringLiteral("Permission non accordée");
+    case EPERM:
+        return QStringLiteral("Opération non permise");
+    case EROFS:
+        return QStringLiteral("Système de fichiers accessible en lecture seulement");
+    case EISDIR:
+        return QStringLiteral("est un dossier");
+    case ENOTDIR:
+        return QStringLiteral("N'est pas un dossier");
+    case EFBIG:
+        return QStringLiteral("Fichier trop gros");
+    case ENAMETOOLONG:
+        return QStringLiteral("Nom de fichier trop long");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("Débordement du quota d'espace disque");
+#endif
+    case EIO:
+        return QStringLiteral("Erreur d'entrée/sortie");
     default:
         break;
     }
