@@ -2,6 +2,7 @@
 #include "launcher/game_folder.h"
 
 #include "launcher/journal_archive.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,12 @@ bool copyPictures(const QString &demoImages, const QString &images, QString *err
         fs::rename(copy, images.toStdString(), code);
     }
     if (code) {
+        // Its portable form carries the C library's number, which has a French reason.
+        const std::error_condition condition = code.default_error_condition();
+        const int number = condition.category() == std::generic_category() ? condition.value() : 0;
         *error = QStringLiteral("les images de « %1 » n'ont pas pu être copiées dans « %2 » : %3")
-                     .arg(demoImages, images, QString::fromLocal8Bit(code.message()));
+                     .arg(demoImages, images,
+                         frenchReason(FileError { number, QString::fromLocal8Bit(code.message()) }));
         return false;
     }
     return true;

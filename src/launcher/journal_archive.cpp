@@ -3,43 +3,59 @@
 
 #include "journal/journal_format.h"
 #include "journal/profile_store.h"
+#include "launcher/disk_sync.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
 namespace JournalArchive {
 
 namespace {
-// Writes a new file at `to` with the bytes and date of `from`, checked by reading both back, then removes
-// `from`. Fails without touching either if `to` exists; a copy that does not check out is taken away again.
-bool copyThenRemove(const QString &from, const QString &to, QString *error)
+// The system's reason in French; errno is set to 0 before each call whose failure is told.
+QString reasonOf(const QFileDevice &file)
+{
+    return frenchReason(FileError { errno, file.errorString() });
+}
+
+// Writes a new file at `to` with the bytes and date of `from`, checked by reading both back and synced to
+// the disk, then removes `from`. Fails without touching either if `to` exists; a copy that does not check
+// out, or cannot be synced, is taken away again.
+bool copyThenRemove(const QString &from, const QString &to, QString *error, const DiskSync &sync)
 {
     QFile source(from);
+    errno = 0;
     if (!source.open(QIODevice::ReadOnly)) {
-        *error = source.errorString();
+        *error = reasonOf(source);
         return false;
     }
+    errno = 0;
     const QByteArray bytes = source.readAll();
     const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
     if (source.error() != QFileDevice::NoError) {
-        *error = source.errorString();
+        *error = reasonOf(source);
         return false;
     }
     source.close();
     QFile target(to);
     // NewOnly: never replaces a file, even one made meanwhile.
+    errno = 0;
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = target.errorString();
+        *error = reasonOf(target);
         return false;
     }
+    errno = 0;
     const bool written = target.write(bytes) == bytes.size() && target.flush()
         && target.setFileTime(modified, QFileDevice::FileModificationTime);
-    *error = target.errorString();
+    if (!written) {
+        *error = reasonOf(target);
+    }
     target.close();
     QFile copy(to);
     if (!written || !copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes
@@ -51,8 +67,22 @@ bool copyThenRemove(const QString &from, const QString &to, QString *error)
         QFile::remove(to);
         return false;
     }
+    copy.close();
+    // Read back from memory, the copy is checked but not yet on the disk: it, and its name in its folder,
+    // are put there before the original goes.
+    std::optional<FileError> unsynced = sync(to);
+    if (!unsynced) {
+        unsynced = sync(QFileInfo(to).absolutePath());
+    }
+    if (unsynced) {
+        *error = QStringLiteral("la copie dans « %1 » n'a pas pu être écrite sur le disque : %2")
+                     .arg(to, frenchReason(*unsynced));
+        QFile::remove(to);
+        return false;
+    }
+    errno = 0;
     if (!source.remove()) {
-        *error = source.errorString();
+        *error = reasonOf(source);
         QFile::remove(to);
         return false;
     }
@@ -62,6 +92,11 @@ bool copyThenRemove(const QString &from, const QString &to, QString *error)
 
 bool moveFile(const QString &from, const QString &to, QString *error)
 {
+    return moveFileSyncing(from, to, error, syncToDisk);
+}
+
+bool moveFileSyncing(const QString &from, const QString &to, QString *error, const DiskSync &sync)
+{
     if (QFileInfo(to).exists() || QFileInfo(to).isSymLink()) {
         *error = QStringLiteral("« %1 » existe déjà").arg(to);
         return false;
@@ -69,12 +104,13 @@ bool moveFile(const QString &from, const QString &to, QString *error)
     // Across disks (an archive folder linked to a USB key) QFile::rename would copy and then remove the
     // original without checking the copy: such a move is done, and checked, here.
     if (QStorageInfo(QFileInfo(from).absolutePath()) != QStorageInfo(QFileInfo(to).absolutePath())) {
-        return copyThenRemove(from, to, error);
+        return copyThenRemove(from, to, error, sync);
     }
     QFile file(from);
     // On one disk a rename keeps the bytes and the date, and never replaces an existing file.
+    errno = 0;
     if (!file.rename(to)) {
-        *error = file.errorString();
+        *error = reasonOf(file);
         return false;
     }
     return true;

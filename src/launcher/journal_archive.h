@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Before a session, a game folder whose profile folder holds many journals has them all moved into
 // `personnalisation/archives/<date and time>/`, so the game's numbering starts again from 1 and never
@@ -18,8 +21,14 @@ inline constexpr int threshold = 90;
 using FileMover = std::function<bool(const QString &from, const QString &to, QString *error)>;
 
 // The machine's own move: a rename where the two paths share a disk; across disks a copy, checked byte for
-// byte and for its date before the original is removed. Never replaces a file.
+// byte and for its date, and synced to the disk with its folder, before the original is removed. Never
+// replaces a file.
 bool moveFile(const QString &from, const QString &to, QString *error);
+
+// Puts a file or a folder's entries on the disk; the failure, if any.
+using DiskSync = std::function<std::optional<FileError>(const QString &path)>;
+// moveFile with the syncing given: tests see when it is asked for, and make it fail.
+bool moveFileSyncing(const QString &from, const QString &to, QString *error, const DiskSync &sync);
 
 // Paths inside a game folder.
 QString profileFolder(const QString &gameFolder);

@@ -5,6 +5,8 @@
 #include "launcher/game_folder.h"
 #include "launcher/game_run.h"
 #include "launcher/session_index.h"
+#include "platform/failure.h"
+#include "platform/guard.h"
 
 #include <QDir>
 #include <cstdio>
@@ -45,6 +47,14 @@ int launch(const QString &program, const LaunchSetup &setup, const QStringList &
             return 0;
         }
         const Learner &learner = learners.learners().at(*choice);
+        // The learner sees it, and the adult can mend it: nothing is played, or written, anywhere else.
+        if (const QString refused = learners.folderProblem(learner); !refused.isEmpty()) {
+            guarded([&] {
+                fail(QStringLiteral("%1 ne peut pas jouer : %2. Le jeu n'a pas été lancé.")
+                         .arg(learner.name, refused));
+            });
+            return -1;
+        }
         if (!learners.prepareFolder(learner, &problem)) {
             note(problem);
         }

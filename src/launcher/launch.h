@@ -25,7 +25,8 @@ struct LaunchSetup
 
 // Starts `program` (classer, classer3 or classer-suivi) in ~/Classer, readied first. An edition, where
 // learners are defined, first asks who plays and starts in that learner's folder, then notes the session
-// in the folder's index once the game has ended. Before a game, the journals of its folder are archived if
+// in the folder's index once the game has ended; a learner's folder that is a link, or no folder, is named
+// in the error box and nothing is started. Before a game, the journals of its folder are archived if
 // they are many. A step that fails is noted and the program starts all the same. Returns the program's
 // exit status (0 when the adult left the chooser), or -1 if it could not run. The follow-up window is
 // given `photos` (absolute paths) to add to the pictures; the editions take none.

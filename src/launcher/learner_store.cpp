@@ -3,6 +3,7 @@
 
 #include "launcher/game_folder.h"
 #include "launcher/pictograms.h"
+#include "launcher/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>
@@ -21,6 +22,59 @@ bool isLearnerFolderName(const QString &folder)
 {
     static const QRegularExpression pattern(QStringLiteral("^eleve-[1-9][0-9]{0,5}$"));
     return pattern.match(folder).hasMatch();
+}
+// Qt's parser explains itself in English: the learners page and the launcher say it in French.
+QString parseProblem(const QJsonParseError &error)
+{
+    QString what;
+    switch (error.error) {
+    case QJsonParseError::UnterminatedObject:
+        what = QStringLiteral("un objet n'est pas fermé");
+        break;
+    case QJsonParseError::MissingNameSeparator:
+        what = QStringLiteral("il manque un deux-points après un nom");
+        break;
+    case QJsonParseError::UnterminatedArray:
+        what = QStringLiteral("une liste n'est pas fermée");
+        break;
+    case QJsonParseError::MissingValueSeparator:
+        what = QStringLiteral("il manque une virgule entre deux valeurs");
+        break;
+    case QJsonParseError::IllegalValue:
+        what = QStringLiteral("une valeur est illisible");
+        break;
+    case QJsonParseError::TerminationByNumber:
+        what = QStringLiteral("le texte s'arrête sur un nombre");
+        break;
+    case QJsonParseError::IllegalNumber:
+        what = QStringLiteral("un nombre est illisible");
+        break;
+    case QJsonParseError::IllegalEscapeSequence:
+        what = QStringLiteral("un caractère échappé est illisible");
+        break;
+    case QJsonParseError::IllegalUTF8String:
+        what = QStringLiteral("un texte n'est pas en UTF-8");
+        break;
+    case QJsonParseError::UnterminatedString:
+        what = QStringLiteral("un texte n'est pas fermé par un guillemet");
+        break;
+    case QJsonParseError::MissingObject:
+        what = QStringLiteral("le texte n'est pas un objet");
+        break;
+    case QJsonParseError::DeepNesting:
+        what = QStringLiteral("le texte est imbriqué trop profondément");
+        break;
+    case QJsonParseError::DocumentTooLarge:
+        what = QStringLiteral("le texte est trop gros");
+        break;
+    case QJsonParseError::GarbageAtEnd:
+        what = QStringLiteral("du texte suit la fin de la liste");
+        break;
+    default:
+        what = QStringLiteral("le texte est illisible");
+        break;
+    }
+    return QStringLiteral("%1 (octet %2)").arg(what).arg(error.offset);
 }
 } // namespace
 
@@ -61,18 +115,18 @@ bool LearnerStore::load(QString *error)
 
 QString LearnerStore::readList()
 {
-    QFile file(listPath());
-    if (!file.exists()) {
+    if (!QFileInfo::exists(listPath())) {
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), file.errorString());
+    QByteArray bytes;
+    if (const QString problem = RegularFile::read(listPath(), longestList, &bytes); !problem.isEmpty()) {
+        return QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(listPath(), problem);
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         return QStringLiteral("« %1 » n'est pas une liste d'élèves lisible : %2")
-            .arg(listPath(), parseError.errorString());
+            .arg(listPath(), parseProblem(parseError));
     }
     const QJsonValue list = document.object().value(QStringLiteral("learners"));
     if (!document.isObject() || !list.isArray()) {
@@ -132,8 +186,26 @@ QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) 
     return {};
 }
 
+QString LearnerStore::folderProblem(const Learner &learner) const
+{
+    const QFileInfo folder(folderPath(learner));
+    // A link would have the game, and this store, write wherever it points.
+    if (folder.isSymLink() || folder.isJunction()) {
+        return QStringLiteral("« %1 » est un lien, et non un vrai dossier de « %2 »")
+            .arg(folder.filePath(), m_folder);
+    }
+    if (folder.exists() && !folder.isDir()) {
+        return QStringLiteral("« %1 » n'est pas un dossier").arg(folder.filePath());
+    }
+    return {};
+}
+
 bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
 {
+    if (const QString problem = folderProblem(learner); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
     const QDir folder(folderPath(learner));
     if (!GameFolder::makeProfileFolder(folder.path(), error)) {
         return false;

@@ -24,12 +24,15 @@ class LearnerStore
 public:
     static constexpr int maximum = 30;
     static constexpr int longestName = 30;
+    // Far beyond the list of the most learners with the longest names: a bigger file is not read.
+    static constexpr qint64 longestList = 1024 * 1024;
 
     // Writes the list through files (the machine's own file system if null; tests make writes fail).
     explicit LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files = {});
 
-    // Reads the list again; no file means no learners. False, with the reason, if the file cannot be read:
-    // the store then refuses every change with that reason, so the file is never written over.
+    // Reads the list again; no file means no learners. False, with the reason, if the file cannot be read
+    // (a pipe, a device or a folder of that name is never opened, nor a file over longestList read): the
+    // store then refuses every change with that reason, so the file is never written over.
     bool load(QString *error = nullptr);
     // Why the last load failed, or an empty text.
     const QString &loadProblem() const { return m_loadProblem; }
@@ -44,8 +47,12 @@ public:
     // The learner's folder goes to the system's trash, never deleted outright.
     QString remove(int index);
 
+    // Why the learner's folder cannot be played in: it is a link, or something other than a folder. An
+    // empty text for a real folder of ~/Classer, or none yet.
+    QString folderProblem(const Learner &learner) const;
     // Makes the learner's folder ready to play in (again if the adult removed parts of it): the link to
-    // the shared pictures and the profile folder. False, with the reason, on failure.
+    // the shared pictures and the profile folder. False, with the reason, on failure, and first of all
+    // where folderProblem() names one.
     bool prepareFolder(const Learner &learner, QString *error) const;
 
     // A first name as it is kept: spaces trimmed and single.

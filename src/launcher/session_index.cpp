@@ -3,10 +3,13 @@
 
 #include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
+#include "launcher/regular_file.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace SessionIndex {
 
@@ -43,17 +46,21 @@ QString newJournal(const QString &gameFolder, const Snapshot &before)
 bool append(const QString &gameFolder, const QDateTime &started, const QString &edition,
     const QString &journal, QString *error)
 {
-    QFile file(path(gameFolder));
-    const bool isNew = !file.exists() || file.size() == 0;
+    QFile file;
+    if (const QString problem = RegularFile::open(file, path(gameFolder), QIODevice::WriteOnly);
+        !problem.isEmpty()) {
+        *error = QStringLiteral("« %1 » n'a pas pu être complété : %2").arg(path(gameFolder), problem);
+        return false;
+    }
     QByteArray line;
-    if (isNew) {
+    if (file.size() == 0) {
         line += "date\tédition\tjournal\n";
     }
     line += started.toString(Qt::ISODate).toUtf8() + '\t' + edition.toUtf8() + '\t' + journal.toUtf8() + '\n';
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size()
-        || !file.flush()) {
-        *error
-            = QStringLiteral("« %1 » n'a pas pu être complété : %2").arg(file.fileName(), file.errorString());
+    errno = 0;
+    if (file.write(line) != line.size() || !file.flush()) {
+        *error = QStringLiteral("« %1 » n'a pas pu être complété : %2")
+                     .arg(path(gameFolder), frenchReason(FileError { errno, file.errorString() }));
         return false;
     }
     return true;
@@ -64,9 +71,8 @@ QList<Entry> read(const QString &gameFolder)
     // Far more than a class's years of sessions; what an index bigger than this holds beyond is not read.
     constexpr qint64 longestIndex = 8 * 1024 * 1024;
     QList<Entry> entries;
-    QFile file(path(gameFolder));
-    // A pipe of that name would block its reader.
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!RegularFile::open(file, path(gameFolder), QIODevice::ReadOnly).isEmpty()) {
         return entries;
     }
     const QList<QByteArray> lines = file.read(longestIndex).split('\n');

@@ -205,6 +205,36 @@ QString frenchReason(const FileError &error)
 {
     // The wording of the GNU C library's French translation, so a message reads the same on every machine.
     switch (error.code) {
+    case ENOTEMPTY:
+        return QStringLiteral("Le dossier n'est pas vide");
+    case EXDEV:
+        return QStringLiteral("Lien croisé de périphériques invalide");
+    case ENXIO:
+        return QStringLiteral("Aucun périphérique ou adresse");
+    case ENODEV:
+        return QStringLiteral("Aucun périphérique de ce type");
+    case EBUSY:
+        return QStringLiteral("Périphérique ou ressource occupé");
+#ifdef ETXTBSY
+    case ETXTBSY:
+        return QStringLiteral("Fichier texte occupé");
+#endif
+    case EMFILE:
+        return QStringLiteral("Trop de fichiers ouverts");
+    case ENFILE:
+        return QStringLiteral("Trop de fichiers ouverts dans le système");
+    case ENOMEM:
+        return QStringLiteral("Impossible d'allouer de la mémoire");
+    case EAGAIN:
+        return QStringLiteral("Ressource temporairement non disponible");
+    case EINVAL:
+        return QStringLiteral("Argument invalide");
+    case EMLINK:
+        return QStringLiteral("Trop de liens");
+#ifdef ENOTSUP
+    case ENOTSUP:
+        return QStringLiteral("Opération non supportée");
+#endif
     case ENOENT:
         return QStringLiteral("Aucun fichier ou dossier de ce type");
     case ENOSPC:

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_size_limit.h"
+#include "fixture.h"
 #include "journal/profile_store.h"
 #include "launcher/journal_archive.h"
 #include "launcher/launch.h"
@@ -7,6 +9,8 @@
 #include "registry.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -247,6 +251,225 @@ private slots:
         QVERIFY(moved.open(QIODevice::ReadOnly));
         QCOMPARE(moved.readAll(), Home::bytesOf(taken ? 500 : 7));
         QCOMPARE(QFileInfo(to).lastModified(), Home::dateOf(taken ? 500 : 7));
+    }
+
+    // Across disks the copy, then its folder, are synced to the disk while the original is still there;
+    // a sync that fails keeps the original and takes the copy away.
+    void copySyncedBeforeTheOriginalGoes_data()
+    {
+        QTest::addColumn<int>("failingSync"); // 1 the file's, 2 its folder's, 0 none
+        QTest::newRow("synced") << 0;
+        QTest::newRow("the copy's sync fails") << 1;
+        QTest::newRow("the folder's sync fails") << 2;
+    }
+    void copySyncedBeforeTheOriginalGoes()
+    {
+        QFETCH(int, failingSync);
+        QTemporaryDir here;
+        QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
+        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(here.path())) {
+            QSKIP("no second file system at /dev/shm");
+        }
+        const QString from = here.filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        const QString to = other.filePath(QStringLiteral("kolVUS-profil-7.txt"));
+        Home::write(from, 7);
+        QStringList synced;
+        QList<bool> originalThere;
+        const auto sync = [&](const QString &path) -> std::optional<FileError> {
+            synced << path;
+            originalThere << QFileInfo::exists(from);
+            if (synced.size() == failingSync) {
+                return FileError { EIO, {} };
+            }
+            return std::nullopt;
+        };
+        QString error;
+        const bool moved = JournalArchive::moveFileSyncing(from, to, &error, sync);
+        QStringList expected { to, other.path() };
+        if (failingSync != 0) {
+            expected = expected.mid(0, failingSync);
+        }
+        QCOMPARE(synced, expected);
+        QCOMPARE(originalThere, QList<bool>(expected.size(), true));
+        QCOMPARE(moved, failingSync == 0);
+        QCOMPARE(QFileInfo::exists(to), moved);
+        QFile original(moved ? to : from);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), Home::bytesOf(7));
+        if (!moved) {
+            QCOMPARE(error,
+                QStringLiteral(
+                    "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
+                    .arg(to));
+        }
+    }
+
+    // The reasons the launcher notes are French, never the system's English.
+    void failuresAreSaidInFrench_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("said"); // %1: the path concerned, %2 the pictures folder
+        QTest::newRow("archive copy onto a full disk")
+            << QStringLiteral("copy") << QStringLiteral("Fichier trop gros");
+        QTest::newRow("session index on a full disk") << QStringLiteral(
+            "index") << QStringLiteral("« %1 » n'a pas pu être complété : Fichier trop gros");
+        QTest::newRow("demo pictures missing")
+            << QStringLiteral("no demo")
+            << QStringLiteral("les images de « %1 » n'ont pas pu être copiées dans « %2 » : Aucun fichier ou "
+                              "dossier de ce type");
+        QTest::newRow("game missing")
+            << QStringLiteral("missing") << QStringLiteral("« %1 » : Aucun fichier ou dossier de ce type");
+        QTest::newRow("game not a program")
+            << QStringLiteral("not a program") << QStringLiteral("« %1 » : Permission non accordée");
+        QTest::newRow("game killed") << QStringLiteral("killed")
+                                     << QStringLiteral("« %1 » : le programme s'est arrêté brutalement");
+    }
+    void failuresAreSaidInFrench()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, said);
+        Home home(0);
+        LaunchSetup setup = stubSetup(home);
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        const QString game = QDir(setup.programsFolder).filePath(QStringLiteral("classer"));
+        QString path = game;
+        const QString images = home.folder + QStringLiteral("/images");
+        if (failure == QLatin1String("copy")) {
+            QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
+            if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(home.dir.path())) {
+                QSKIP("no second file system at /dev/shm");
+            }
+            const QString from = home.profil.filePath(QStringLiteral("kolVUS-profil-5.txt"));
+            Home::write(from, 9);
+            QString error;
+            const FileSizeLimit limit(16);
+            QVERIFY(!JournalArchive::moveFile(
+                from, other.filePath(QStringLiteral("kolVUS-profil-5.txt")), &error));
+            notes << error;
+        } else if (failure == QLatin1String("index")) {
+            path = SessionIndex::path(home.folder);
+            Home::write(path, 9);
+            const FileSizeLimit limit(16);
+            QString error;
+            QVERIFY(!SessionIndex::append(home.folder, sessionTime, QStringLiteral("classer"), {}, &error));
+            notes << error;
+        } else if (failure == QLatin1String("no demo")) {
+            QVERIFY(QDir(images).removeRecursively());
+            path = setup.demoImages = home.dir.filePath(QStringLiteral("missing"));
+            QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        } else {
+            if (failure == QLatin1String("missing")) {
+                QVERIFY(QFile::remove(game));
+            } else if (failure == QLatin1String("not a program")) {
+                QVERIFY(QFile::setPermissions(game, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            } else {
+                QFile killed(game);
+                QVERIFY(killed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                killed.write("#!/bin/sh\nkill -9 $$\n");
+            }
+            QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        }
+        if (said.contains(QLatin1String("%2"))) {
+            said = said.arg(path, images);
+        } else if (said.contains(QLatin1String("%1"))) {
+            said = said.arg(path);
+        }
+        QCOMPARE(notes, QStringList { said });
+    }
+
+    // A learner's folder must be a real folder of ~/Classer: a link (to a folder elsewhere, to another
+    // learner's), a file or a broken link in its place is named in the error box, and nothing is started
+    // nor written anywhere.
+    void learnerFolderThatIsNoFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("reason"); // %1 the learner's folder, %2 ~/Classer
+        const QString link = QStringLiteral("« %1 » est un lien, et non un vrai dossier de « %2 »");
+        QTest::newRow("link to a folder elsewhere") << QStringLiteral("elsewhere") << link;
+        QTest::newRow("link to another learner's folder") << QStringLiteral("eleve-1") << link;
+        QTest::newRow("broken link") << QStringLiteral("nowhere") << link;
+        QTest::newRow("file") << QString() << QStringLiteral("« %1 » n'est pas un dossier");
+    }
+    void learnerFolderThatIsNoFolderIsRefused()
+    {
+        QFETCH(QString, replacement);
+        QFETCH(QString, reason);
+        Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("chat")), QString());
+        const QString tom = store.folderPath(store.learners().at(1));
+        const QString elsewhere = home.dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        QVERIFY(QDir(tom).removeRecursively());
+        if (replacement.isEmpty()) {
+            Home::write(tom, 0);
+        } else if (replacement == QLatin1String("eleve-1")) {
+            QVERIFY(QFile::link(replacement, tom));
+        } else {
+            QVERIFY(QFile::link(home.dir.filePath(replacement), tom));
+        }
+        const QStringList lea = QDir(home.folder + QStringLiteral("/eleve-1"))
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        LaunchSetup setup = stubSetup(home);
+        setup.choose = [](const QList<Learner> &) { return std::optional<int>(1); };
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+        ErrorRecorder box;
+
+        QCOMPARE(launch(QStringLiteral("classer"), setup), -1);
+        QCOMPARE(box.messages,
+            QStringList { QStringLiteral("Tom ne peut pas jouer : %1. Le jeu n'a pas été lancé.")
+                              .arg(reason.contains(QLatin1String("%2")) ? reason.arg(tom, home.folder)
+                                                                        : reason.arg(tom)) });
+        QCOMPARE(notes, QStringList());
+        QCOMPARE(
+            QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(home.folder + QStringLiteral("/eleve-1"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            lea);
+        QVERIFY(!QFileInfo::exists(home.dir.filePath(QStringLiteral("nowhere"))));
+        QVERIFY(!QFileInfo::exists(home.folder + QStringLiteral("/started")));
+    }
+
+    // A named pipe for the learners list or a learner's session index blocks nothing: the game starts, and
+    // the launcher says what it passed over.
+    void pipesBlockNothing_data()
+    {
+        QTest::addColumn<QString>("pipe"); // under ~/Classer
+        QTest::addColumn<QString>("note"); // %1 the pipe
+        QTest::newRow("learners list") << QStringLiteral(
+            "eleves.json") << QStringLiteral("« %1 » n'a pas pu être lu : ce n'est pas un fichier ordinaire");
+        QTest::newRow("session index")
+            << QStringLiteral("eleve-1/seances.txt")
+            << QStringLiteral("« %1 » n'a pas pu être complété : ce n'est pas un fichier ordinaire");
+    }
+    void pipesBlockNothing()
+    {
+        QFETCH(QString, pipe);
+        QFETCH(QString, note);
+        Home home(0);
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
+        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        LearnerStore store(home.folder);
+        QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
+        const QString path = QDir(home.folder).filePath(pipe);
+        QVERIFY(QFile::remove(path) || !QFileInfo::exists(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        LaunchSetup setup = stubSetup(home);
+        setup.choose = [](const QList<Learner> &) { return std::optional<int>(0); };
+        QStringList notes;
+        setup.note = [&notes](const QString &text) { notes << text; };
+
+        QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
+        QCOMPARE(notes, QStringList { note.arg(path) });
+        QVERIFY(QFileInfo::exists(QFileInfo(path).dir().filePath(QStringLiteral("started"))));
+        QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
     }
 
     // First use: ~/Classer is made with a copy of the demo pictures and an empty profile folder; later the

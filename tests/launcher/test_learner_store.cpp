@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_size_limit.h"
 #include "launcher/learner_store.h"
 #include "launcher/pictograms.h"
 #include "registry.h"
 
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 // ~/Classer under a temporary home, with its shared picture folder, and the system's trash inside it
@@ -231,6 +233,122 @@ private slots:
         QVERIFY(store.load());
         QCOMPARE(store.learners().size(), 1);
         QCOMPARE(store.learners().at(0).folder, QStringLiteral("eleve-2"));
+    }
+
+    // A list that is no regular file is never opened for reading (a pipe would block the launcher and the
+    // adult's program for ever, /dev/zero fill the memory), nor one larger than any list; the store then
+    // refuses changes, and the entry stays as it was.
+    void hostileListIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("ce n'est pas un fichier ordinaire");
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << notRegular;
+        QTest::newRow("link to a named pipe") << QStringLiteral("link to pipe") << notRegular;
+        QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero") << notRegular;
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("est un dossier");
+        QTest::newRow("larger than any list")
+            << QStringLiteral("large") << QStringLiteral("le fichier est trop gros (plus de 1 Mo)");
+    }
+    void hostileListIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Classer classer;
+        const QString list = classer.folder + QStringLiteral("/eleves.json");
+        const QString pipe = classer.home.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind == QLatin1String("pipe")) {
+            QVERIFY(QFile::rename(pipe, list));
+        } else if (kind == QLatin1String("link to pipe")) {
+            QVERIFY(QFile::link(pipe, list));
+        } else if (kind == QLatin1String("/dev/zero")) {
+            QVERIFY(QFile::link(kind, list));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(list));
+        } else {
+            QFile large(list);
+            QVERIFY(large.open(QIODevice::WriteOnly));
+            large.write(R"({"learners":[{"folder":"eleve-1","name":"Lou","pictogram":"chat"}]})");
+            QVERIFY(large.resize(LearnerStore::longestList + 1));
+        }
+        const QFileInfo before(list);
+        const QStringList entries
+            = QDir(classer.folder)
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        LearnerStore store(classer.folder);
+        QString problem;
+        QVERIFY(!store.load(&problem));
+        QCOMPARE(problem, QStringLiteral("« %1 » n'a pas pu être lu : %2").arg(list, reason));
+        QCOMPARE(store.learners().size(), 0);
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("chat")),
+            QStringLiteral("Rien n'a été changé, pour ne pas perdre la liste des élèves : %1.").arg(problem));
+        const QFileInfo after(list);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(QDir(classer.folder)
+                     .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            entries);
+    }
+
+    // A damaged list is named with a French reason, and where in the file the reading stopped.
+    void damagedListIsSaidInFrench_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too deeply nested")
+            << QByteArray(2000, '[') << QStringLiteral("le texte est imbriqué trop profondément");
+        QTest::newRow("text after the list")
+            << QByteArray(R"({"learners":[]} x)") << QStringLiteral("du texte suit la fin de la liste");
+        QTest::newRow("cut off in a name") << QByteArray("{\"learners\":[{\"name\":\"L")
+                                           << QStringLiteral("un texte n'est pas fermé par un guillemet");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("une valeur est illisible");
+    }
+    void damagedListIsSaidInFrench()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Classer classer;
+        QFile list(classer.folder + QStringLiteral("/eleves.json"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(bytes);
+        list.close();
+        LearnerStore store(classer.folder);
+        QString problem;
+        QVERIFY(!store.load(&problem));
+        const QRegularExpression said(
+            QStringLiteral("^« %1 » n'est pas une liste d'élèves lisible : %2 \\(octet "
+                           "[0-9]+\\)$")
+                .arg(QRegularExpression::escape(list.fileName()), reason));
+        QVERIFY2(said.match(problem).hasMatch(), qPrintable(problem));
+    }
+
+    // A write cut short (a full disk) leaves the list as it was, with nothing beside it, and says why.
+    void shortWriteKeepsTheList()
+    {
+        Classer classer;
+        LearnerStore store(classer.folder);
+        QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("voiture")), QString());
+        QFile list(store.listPath());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        const QByteArray before = list.readAll();
+        list.close();
+        const QStringList entries = QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QString said;
+        {
+            const FileSizeLimit limit(rlim_t(before.size()) + 8);
+            said = store.add(QStringLiteral("Inès"), QStringLiteral("soleil"));
+        }
+        QCOMPARE(said,
+            QStringLiteral("« %1 » n'a pas pu être enregistré : Fichier trop gros").arg(store.listPath()));
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), before);
+        QCOMPARE(QDir(classer.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+        QCOMPARE(listedNames(classer.folder), QStringList { QStringLiteral("Tom") });
     }
 
     // At least sixteen pictograms, each drawn, each of its own main colour.

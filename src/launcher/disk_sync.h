@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <QString>
+#include <optional>
+
+// Asks the system to put a file's bytes, or a folder's list of entries, on the disk now rather than when
+// it sees fit, so that a copy outlives a USB key pulled out once its original is gone. Returns the failure,
+// if any. Where the system has no such syncing for folders (Windows), a folder needs none.
+std::optional<FileError> syncToDisk(const QString &path);
