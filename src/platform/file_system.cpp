@@ -28,8 +28,6 @@ public:
         return info.isFile() && !info.isSymLink();
     }
 
-    bool remove(const QString &path) override { return QFile::remove(path); }
-
     std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
     {
         // QSaveFile refuses a folder with an English text and no error number: name the reason ourselves.

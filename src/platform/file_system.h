@@ -32,8 +32,6 @@ public:
 
     // True for an existing regular file itself, false for a link to one, a folder, a pipe or nothing.
     virtual bool isFile(const QString &path) const = 0;
-    // Deletes a file; false if it could not be deleted.
-    virtual bool remove(const QString &path) = 0;
     // Writes bytes as the whole content of path: afterwards path holds either all of them or what it held
     // before, never a part. Creates no folder. Returns the failure, if any.
     virtual std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) = 0;

@@ -80,7 +80,6 @@ public:
         : m_paths(std::move(paths))
     { }
     bool isFile(const QString &path) const override { return m_real->isFile(path); }
-    bool remove(const QString &path) override { return m_real->remove(path); }
     std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
     {
         return m_real->writeAtomically(path, bytes);
@@ -107,7 +106,6 @@ public:
         : m_error(std::move(error))
     { }
     bool isFile(const QString &path) const override { return m_real->isFile(path); }
-    bool remove(const QString &path) override { return m_real->remove(path); }
     std::optional<FileError> writeAtomically(const QString &, const QByteArray &) override { return m_error; }
     std::optional<FileError> writeDurably(const QString &, const QByteArray &, Naming) override
     {

@@ -41,7 +41,6 @@ public:
         : m_allowed(allowed)
     { }
     bool isFile(const QString &path) const override { return m_real->isFile(path); }
-    bool remove(const QString &path) override { return m_real->remove(path); }
     std::optional<FileError> writeAtomically(const QString &path, const QByteArray &bytes) override
     {
         if (m_allowed-- <= 0) {
