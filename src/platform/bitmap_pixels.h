@@ -22,8 +22,9 @@ public:
     int unpackRow(const uchar *row, int width, QRgb *pixels, bool premultiply) const;
 
 private:
-    // One channel of a bit field, widened or narrowed to 8 bits as Qt's reader does for narrow fields:
-    // a field of n bits is shifted left by 8 − n (so 5 bits give 0 … 248), a wider one keeps its top 8 bits.
+    // One channel of a bit field, widened or narrowed to 8 bits: a field of n < 8 bits is widened by
+    // repeating its bits (5 bits give 0 … 255, as a full field must be full), a wider one keeps its top 8
+    // bits.
     struct Field
     {
         quint32 mask = 0;
@@ -33,7 +34,14 @@ private:
         int value(quint32 pixel) const
         {
             const quint32 bits = (pixel & mask) >> shift;
-            return int(width <= 8 ? bits << (8 - width) : bits >> (width - 8));
+            if (width >= 8 || width == 0) {
+                return int(bits >> qMax(0, width - 8)); // an empty mask: 0
+            }
+            quint32 widened = bits << (8 - width);
+            for (int filled = width; filled < 8; filled += width) {
+                widened |= widened >> width;
+            }
+            return int(widened & 0xff);
         }
     };
 

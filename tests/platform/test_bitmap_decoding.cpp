@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The row reader against Qt's: every layout of uncompressed bitmap, read at its own size and reduced.
+// The row reader: every layout of uncompressed bitmap, read at its own size and reduced, against the
+// picture the test meant to write.
 #include "bitmap_bytes.h"
 #include "platform/bitmap_file.h"
 #include "registry.h"
@@ -47,6 +48,21 @@ quint32 packed(const quint32 (&masks)[4], int x, int y)
     return value;
 }
 
+// A channel of `width` bits as the picture shows it: a narrow one widened by repeating its bits (a full
+// field is full: 5 bits give 255), a wide one its top 8 bits.
+int widened(quint32 bits, int width)
+{
+    if (width >= 8) {
+        return int(bits >> (width - 8));
+    }
+    quint32 repeated = 0;
+    int length = 0;
+    for (; length < 8; length += width) {
+        repeated = (repeated << width) | bits;
+    }
+    return int(repeated >> (length - 8));
+}
+
 QList<QRgb> palette(int colours)
 {
     QList<QRgb> colourList;
@@ -75,15 +91,29 @@ Layout sized(Layout layout, QSize size)
     return layout;
 }
 
-QByteArray withPalette(Layout layout, int colours, QSize size = usualSize)
+// A bitmap's bytes, and the picture they mean.
+struct Written
+{
+    QByteArray bytes;
+    QImage picture;
+};
+
+Written withPalette(Layout layout, int colours, QSize size = usualSize)
 {
     layout = sized(layout, size);
     layout.palette = palette(colours);
-    return bitmap(
-        layout, [colours](int x, int y) { return quint32((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours); });
+    const auto value
+        = [colours](int x, int y) { return quint32((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours); };
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.setPixel(x, y, layout.palette.at(value(x, y)));
+        }
+    }
+    return { bitmap(layout, value), picture };
 }
 
-QByteArray withMasks(
+Written withMasks(
     Layout layout, quint32 red, quint32 green, quint32 blue, quint32 alpha = 0, QSize size = usualSize)
 {
     layout = sized(layout, size);
@@ -92,7 +122,23 @@ QByteArray withMasks(
     layout.masks[2] = blue;
     layout.masks[3] = alpha;
     const quint32 masks[4] = { red, green, blue, alpha };
-    return bitmap(layout, [masks](int x, int y) { return packed(masks, x, y); });
+    const auto value = [masks](int x, int y) { return packed(masks, x, y); };
+    // Alpha shows where the header holds its mask (versions 4 and 5); plain 32-bit pixels' fourth byte is
+    // nothing.
+    const bool alphaShown = alpha != 0 && (layout.header == Header::V4 || layout.header == Header::V5);
+    QImage picture(size, alphaShown ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            int channels[4] = { 0, 0, 0, 255 };
+            for (int c = 0; c < (alphaShown ? 4 : 3); ++c) {
+                const int shift = std::countr_zero(masks[c]);
+                const int width = std::bit_width(masks[c] >> shift);
+                channels[c] = widened((value(x, y) & masks[c]) >> shift, width);
+            }
+            picture.setPixel(x, y, qRgba(channels[0], channels[1], channels[2], channels[3]));
+        }
+    }
+    return { bitmap(layout, value), picture };
 }
 
 // Per channel, premultiplied: the mean and the largest difference.
@@ -148,8 +194,7 @@ private slots:
     void layouts_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("qtReadsIt"); // Qt's reader gives the colours the file means
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage>("picture"); // what the file means
 
         const Layout info;
         Layout core;
@@ -168,86 +213,66 @@ private slots:
             layout.compression = Bitfields;
             return layout;
         };
-        QTest::newRow("1 bit, 2 colours") << withPalette(depth(info, 1), 2) << true << usualSize;
-        QTest::newRow("4 bits, 5 colours of 16, top-down")
-            << withPalette(depth(info, 4, true), 5) << true << usualSize;
-        QTest::newRow("4 bits, core header") << withPalette(depth(core, 4), 16) << true << usualSize;
-        QTest::newRow("8 bits, 256 colours") << withPalette(depth(info, 8), 256) << true << usualSize;
-        QTest::newRow("8 bits, 100 colours, V5 header")
-            << withPalette(depth(v5, 8), 100) << true << usualSize;
-        QTest::newRow("8 bits, core header") << withPalette(depth(core, 8), 256) << true << usualSize;
-        QTest::newRow("16 bits 5-5-5")
-            << withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F) << true << usualSize;
-        QTest::newRow("16 bits 5-6-5, top-down")
-            << withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F) << true << usualSize;
-        QTest::newRow("16 bits 3-3-2") << withMasks(fields(info, 16), 0xE0, 0x1C, 0x03) << true << usualSize;
-        QTest::newRow("16 bits 4-4-4-4 alpha, V5")
-            << withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000) << true << usualSize;
-        QTest::newRow("24 bits") << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, top-down")
-            << withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, core header")
-            << withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, V4 header")
-            << withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
+        const auto add = [](const char *name, const Written &written) {
+            QTest::newRow(name) << written.bytes << written.picture;
+        };
+        add("1 bit, 2 colours", withPalette(depth(info, 1), 2));
+        add("4 bits, 5 colours of 16, top-down", withPalette(depth(info, 4, true), 5));
+        add("4 bits, core header", withPalette(depth(core, 4), 16));
+        add("8 bits, 256 colours", withPalette(depth(info, 8), 256));
+        add("8 bits, 100 colours, V5 header", withPalette(depth(v5, 8), 100));
+        add("8 bits, core header", withPalette(depth(core, 8), 256));
+        add("16 bits 5-5-5", withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F));
+        add("16 bits 5-6-5, top-down", withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F));
+        add("16 bits 3-3-2", withMasks(fields(info, 16), 0xE0, 0x1C, 0x03));
+        add("16 bits 4-4-4-4 alpha, V5", withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000));
+        // Fields of one bit: each channel 0 or 255.
+        add("16 bits 1-1-1", withMasks(fields(info, 16), 0x4, 0x2, 0x1));
+        add("24 bits", withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, top-down", withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, core header", withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, V4 header", withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF));
         // The fourth byte of plain 32-bit pixels means nothing.
-        QTest::newRow("32 bits") << withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000) << true
-                                 << usualSize;
-        QTest::newRow("32 bits, red and blue swapped")
-            << withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000) << true << usualSize;
-        QTest::newRow("32 bits 8-8-8-8 alpha, V4, top-down")
-            << withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
-        QTest::newRow("32 bits with an alpha mask, V5")
-            << withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
-        // Qt's reader shows fields wider than 8 bits as black.
-        QTest::newRow("32 bits 10-10-10")
-            << withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF) << false << usualSize;
+        add("32 bits", withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000));
+        add("32 bits, red and blue swapped", withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000));
+        add("32 bits 8-8-8-8 alpha, V4, top-down",
+            withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+        add("32 bits with an alpha mask, V5", withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+        add("32 bits 10-10-10", withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF));
         // Rows longer than the pieces the reader unpacks at a time, and one longer than those it reads.
         const QSize wide(4100, 5);
-        QTest::newRow("1 bit, 4100 pixels wide") << withPalette(depth(info, 1), 2, wide) << true << wide;
-        QTest::newRow("4 bits, 4100 pixels wide, top-down")
-            << withPalette(depth(info, 4, true), 16, wide) << true << wide;
-        QTest::newRow("24 bits, 4100 pixels wide")
-            << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide) << true << wide;
+        add("1 bit, 4100 pixels wide", withPalette(depth(info, 1), 2, wide));
+        add("4 bits, 4100 pixels wide, top-down", withPalette(depth(info, 4, true), 16, wide));
+        add("24 bits, 4100 pixels wide", withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide));
         const QSize strip(70001, 2);
-        QTest::newRow("1 bit, 70001 × 2") << withPalette(depth(info, 1), 2, strip) << true << strip;
+        add("1 bit, 70001 × 2", withPalette(depth(info, 1), 2, strip));
     }
 
-    // At its own size, exactly what Qt's reader gives; reduced, what Qt's smooth scaling makes of that.
+    // At its own size, exactly the picture meant; reduced, what Qt's smooth scaling makes of that.
     void layouts()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, qtReadsIt);
-        QFETCH(QSize, size);
+        QFETCH(QImage, picture);
+        const QSize size = picture.size();
         QTemporaryDir dir;
         const QString path = write(dir, bytes);
         const BitmapPicture native = loadBitmap(path);
         QCOMPARE(native.fileSize, size);
         QCOMPARE(native.image.size(), size);
-        QImage reference = native.image;
-        if (qtReadsIt) {
-            const QImage qt(path, "BMP");
-            QCOMPARE(qt.size(), size);
-            for (int y = 0; y < size.height(); ++y) {
-                for (int x = 0; x < size.width(); ++x) {
-                    if (native.image.pixel(x, y) != qt.pixel(x, y)) {
-                        QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, Qt %4")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(native.image.pixel(x, y), 8, 16)
-                                             .arg(qt.pixel(x, y), 8, 16)));
-                    }
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (native.image.pixel(x, y) != picture.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, meant %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(native.image.pixel(x, y), 8, 16)
+                                         .arg(picture.pixel(x, y), 8, 16)));
                 }
             }
-            reference = qt;
-        } else {
-            // The top 8 bits of each field.
-            QCOMPARE(QColor(native.image.pixel(60, 36)),
-                QColor(channelAt(60, 36, 0), channelAt(60, 36, 1), channelAt(60, 36, 2)));
         }
         // Qt averages areas when it scales 32-bit pixels (it scales others bilinearly), as a deal has them.
-        reference = reference.convertToFormat(
-            reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        const QImage reference = picture.convertToFormat(
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         // No larger than its target: decoded as it is.
         QCOMPARE(decodedAt(path, size * 2), native.image);
         for (QSize target : { QSize(17, 11), QSize(61, 20), QSize(30, 37), QSize(1, 1) }) {
