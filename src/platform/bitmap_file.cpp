@@ -378,19 +378,21 @@ void readRows(const QString &path, QFile &file, const Header &header, qint64 sta
 {
     // Read in large pieces (Qt's file reads those without copying them through its buffer), unpacked in
     // small ones that stay in the processor's cache. Both are a whole number of bytes at every depth.
-    constexpr int ReadPixels = 65536;
+    // Positions are counted in 64 bits: a row may be 2^31 − 1 pixels long, and a step past its end must
+    // not wrap.
+    constexpr qint64 ReadPixels = 65536;
     constexpr int UnpackPixels = 4096;
-    const int width = int(header.width);
+    const qint64 width = header.width;
     const qint64 rowBytes = (header.width * header.bitCount + 7) / 8;
     const qint64 padding = header.stride - rowBytes;
-    QByteArray bytes(qsizetype(qMin<qint64>(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
-    std::vector<QRgb> pixels(size_t(qMin(UnpackPixels, width)));
+    QByteArray bytes(qsizetype(qMin(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
+    std::vector<QRgb> pixels(size_t(qMin<qint64>(UnpackPixels, width)));
     if (!file.seek(start)) {
         refuseRereading(path);
     }
     for (qint64 row = 0; row < header.rows; ++row) {
-        for (int x = 0; x < width; x += ReadPixels) {
-            const int count = qMin(ReadPixels, width - x);
+        for (qint64 x = 0; x < width; x += ReadPixels) {
+            const int count = int(qMin(ReadPixels, width - x));
             const bool last = x + count == width;
             // The last piece of a row takes the row's padding with it.
             readExactly(
@@ -433,7 +435,7 @@ QImage decodeUncompressed(const QString &path, QFile &file, const Header &header
         qint64 y = 0;
         readRows(
             path, file, header, start, layout, false,
-            [&](const QRgb *pixels, int x, int count) {
+            [&](const QRgb *pixels, qint64 x, int count) {
                 const int line = int(header.bottomUp ? rows - 1 - y : y);
                 std::copy(pixels, pixels + count, reinterpret_cast<QRgb *>(image.scanLine(line)) + x);
             },
@@ -446,7 +448,7 @@ QImage decodeUncompressed(const QString &path, QFile &file, const Header &header
     }
     readRows(
         path, file, header, start, layout, layout.hasAlpha(),
-        [&](const QRgb *pixels, int, int count) { averager.addPixels(pixels, count); },
+        [&](const QRgb *pixels, qint64, int count) { averager.addPixels(pixels, count); },
         [&](qint64) { averager.endRow(); });
     return averager.result();
 }

@@ -184,6 +184,26 @@ QImage decodedAt(const QString &path, QSize asked)
     return loadBitmap(path, [asked](QSize) { return asked; }).image;
 }
 
+const QRgb ColourZero = qRgb(10, 20, 30);
+
+// A bitmap of the layout's size whose pixels are a hole (colour number 0, or black), as long as it claims
+// without taking the space; 1, 4 and 8 bits have ColourZero as their first colour.
+QString sparseBitmap(const QTemporaryDir &dir, Layout layout)
+{
+    if (layout.bitCount <= 8) {
+        layout.palette = { ColourZero, qRgb(250, 250, 250) };
+    }
+    const QString path = dir.filePath(QStringLiteral("huge.bmp"));
+    QFile file(path);
+    const QByteArray bytes = head(layout);
+    const qint64 stride = (qint64(layout.width) * layout.bitCount + 31) / 32 * 4;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.resize(bytes.size() + stride * layout.height)) {
+        qFatal("cannot write the test file");
+    }
+    return path;
+}
+
 } // namespace
 
 class BitmapDecodingTest : public QObject
@@ -287,6 +307,34 @@ private slots:
                                .arg(target.height())
                                .arg(d.mean)
                                .arg(d.largest)));
+        }
+    }
+
+    // Rows as long as a header can say, up to 2^31 − 1 pixels, read at the size a deal asks for a strip.
+    void hugeRows_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("width");
+        QTest::newRow("1 bit, 2^31 − 1 pixels") << 1 << INT_MAX;
+        QTest::newRow("1 bit, 2^31 − 2 pixels") << 1 << INT_MAX - 1;
+        QTest::newRow("1 bit, 2^31 − 8 pixels") << 1 << INT_MAX - 7;
+        QTest::newRow("1 bit, a whole number of pieces read") << 1 << INT_MAX - 65535;
+    }
+    void hugeRows()
+    {
+        QFETCH(int, bits);
+        QFETCH(int, width);
+        QTemporaryDir dir;
+        Layout layout;
+        layout.bitCount = bits;
+        layout.width = width;
+        const QString path = sparseBitmap(dir, layout);
+        const BitmapPicture picture = loadBitmap(path, [](QSize) { return QSize(200, 1); });
+        QCOMPARE(picture.fileSize, QSize(width, 1));
+        QCOMPARE(picture.image.size(), QSize(200, 1));
+        const QRgb expected = bits <= 8 ? ColourZero : qRgb(0, 0, 0);
+        for (int x = 0; x < 200; ++x) {
+            QCOMPARE(picture.image.pixel(x, 0), expected);
         }
     }
 
