@@ -72,9 +72,40 @@ int PixelLayout::unpackRow(const uchar *row, int width, QRgb *pixels, bool premu
     for (int x = 0; x < width; ++x) {
         const quint32 value = wide ? qFromLittleEndian<quint32>(row + 4 * qsizetype(x))
                                    : qFromLittleEndian<quint16>(row + 2 * qsizetype(x));
-        const int alpha = m_alpha.mask != 0 ? m_alpha.value(value) : 255;
-        const QRgb pixel = qRgba(m_red.value(value), m_green.value(value), m_blue.value(value), alpha);
-        pixels[x] = premultiply ? qPremultiply(pixel) : pixel;
+        pixels[x] = fromFields(value, premultiply);
+    }
+    return -1;
+}
+
+int PixelLayout::unpackColumns(const uchar *bytes, qint64 firstByte, const qint64 *columns, int count,
+    QRgb *pixels, bool premultiply) const
+{
+    const uint lowBits = (1u << qMin(m_bitCount, 8)) - 1;
+    for (int i = 0; i < count; ++i) {
+        const qint64 bit = columns[i] * m_bitCount - firstByte * 8;
+        const uchar *at = bytes + bit / 8;
+        switch (m_bitCount) {
+        case 1:
+        case 4:
+        case 8: {
+            // The leftmost pixel of a byte is in its highest bits.
+            const int number = int((*at >> (8 - m_bitCount - bit % 8)) & lowBits);
+            if (number >= m_palette.size()) {
+                return number;
+            }
+            pixels[i] = m_palette[number];
+            break;
+        }
+        case 24:
+            pixels[i] = qRgb(at[2], at[1], at[0]);
+            break;
+        case 32:
+            pixels[i] = fromFields(qFromLittleEndian<quint32>(at), premultiply);
+            break;
+        default:
+            pixels[i] = fromFields(qFromLittleEndian<quint16>(at), premultiply);
+            break;
+        }
     }
     return -1;
 }

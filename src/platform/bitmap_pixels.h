@@ -20,6 +20,10 @@ public:
     // Unpacks `width` pixels from one row of the file into `pixels`, premultiplied when `premultiply`.
     // Returns -1, or the first colour number that lies past the palette.
     int unpackRow(const uchar *row, int width, QRgb *pixels, bool premultiply) const;
+    // Unpacks the pixels of `count` columns of a row, given in increasing order, from `bytes`, which hold the
+    // row's bytes from its byte number `firstByte` on. Returns as unpackRow does.
+    int unpackColumns(const uchar *bytes, qint64 firstByte, const qint64 *columns, int count, QRgb *pixels,
+        bool premultiply) const;
 
 private:
     // One channel of a bit field, widened or narrowed to 8 bits: a field of n < 8 bits is widened by
@@ -44,6 +48,13 @@ private:
             return int(widened & 0xff);
         }
     };
+
+    QRgb fromFields(quint32 value, bool premultiply) const
+    {
+        const int alpha = m_alpha.mask != 0 ? m_alpha.value(value) : 255;
+        const QRgb pixel = qRgba(m_red.value(value), m_green.value(value), m_blue.value(value), alpha);
+        return premultiply ? qPremultiply(pixel) : pixel;
+    }
 
     int m_bitCount = 24;
     QList<QRgb> m_palette;

@@ -3,6 +3,7 @@
 // picture the test meant to write.
 #include "bitmap_bytes.h"
 #include "platform/bitmap_file.h"
+#include "platform/bitmap_pixels.h"
 #include "registry.h"
 
 #include <QFile>
@@ -185,13 +186,27 @@ QImage decodedAt(const QString &path, QSize asked)
 }
 
 const QRgb ColourZero = qRgb(10, 20, 30);
+const QRgb ColourOne = qRgb(250, 250, 250);
+
+// A 1-bit bitmap (colours ColourZero and ColourOne) whose pixel (x, y), y from the top, is one where
+// `one` says so.
+QString twoColours(const QTemporaryDir &dir, Layout layout, const std::function<bool(int, int)> &one)
+{
+    layout.bitCount = 1;
+    layout.palette = { ColourZero, ColourOne };
+    const QString path = dir.filePath(QStringLiteral("two.bmp"));
+    if (!write(path, layout, [&one](int x, int y) { return quint32(one(x, y)); })) {
+        qFatal("cannot write the test file");
+    }
+    return path;
+}
 
 // A bitmap of the layout's size whose pixels are a hole (colour number 0, or black), as long as it claims
 // without taking the space; 1, 4 and 8 bits have ColourZero as their first colour.
 QString sparseBitmap(const QTemporaryDir &dir, Layout layout)
 {
     if (layout.bitCount <= 8) {
-        layout.palette = { ColourZero, qRgb(250, 250, 250) };
+        layout.palette = { ColourZero, ColourOne };
     }
     const QString path = dir.filePath(QStringLiteral("huge.bmp"));
     QFile file(path);
@@ -310,31 +325,164 @@ private slots:
         }
     }
 
-    // Rows as long as a header can say, up to 2^31 − 1 pixels, read at the size a deal asks for a strip.
-    void hugeRows_data()
+    // Huge valid files (a header and a hole): rows as long as a header can say, up to 2^31 − 1 pixels, and
+    // pictures of gigabytes, read at the size a deal asks for. Past a large reduction only a sample of the
+    // file is read, so each takes a moment where reading it whole took a minute.
+    void hugeFiles_data()
     {
         QTest::addColumn<int>("bits");
-        QTest::addColumn<int>("width");
-        QTest::newRow("1 bit, 2^31 − 1 pixels") << 1 << INT_MAX;
-        QTest::newRow("1 bit, 2^31 − 2 pixels") << 1 << INT_MAX - 1;
-        QTest::newRow("1 bit, 2^31 − 8 pixels") << 1 << INT_MAX - 7;
-        QTest::newRow("1 bit, a whole number of pieces read") << 1 << INT_MAX - 65535;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("topDown");
+        QTest::addColumn<QSize>("asked");
+        const QSize strip(200, 1);
+        QTest::newRow("1 bit, 2^31 − 1 pixels") << 1 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("1 bit, 2^31 − 2 pixels") << 1 << QSize(INT_MAX - 1, 1) << false << strip;
+        QTest::newRow("1 bit, 2^31 − 8 pixels") << 1 << QSize(INT_MAX - 7, 1) << false << strip;
+        QTest::newRow("1 bit, a whole number of pieces read")
+            << 1 << QSize(INT_MAX - 65535, 1) << false << strip;
+        QTest::newRow("4 bits, 2^31 − 1 pixels") << 4 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("24 bits, 2^31 − 1 pixels") << 24 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("1 bit, 1 × 2^31 − 1") << 1 << QSize(1, INT_MAX) << false << QSize(1, 200);
+        QTest::newRow("1 bit, 1 × 2^31 − 1, top-down") << 1 << QSize(1, INT_MAX) << true << QSize(1, 200);
+        QTest::newRow("1 bit, 131072 × 131072") << 1 << QSize(131072, 131072) << false << QSize(200, 200);
+        QTest::newRow("24 bits, 26000 × 26000") << 24 << QSize(26000, 26000) << false << QSize(200, 200);
     }
-    void hugeRows()
+    void hugeFiles()
     {
         QFETCH(int, bits);
-        QFETCH(int, width);
+        QFETCH(QSize, size);
+        QFETCH(bool, topDown);
+        QFETCH(QSize, asked);
         QTemporaryDir dir;
         Layout layout;
         layout.bitCount = bits;
-        layout.width = width;
+        layout.width = size.width();
+        layout.height = size.height();
+        layout.topDown = topDown;
         const QString path = sparseBitmap(dir, layout);
-        const BitmapPicture picture = loadBitmap(path, [](QSize) { return QSize(200, 1); });
-        QCOMPARE(picture.fileSize, QSize(width, 1));
-        QCOMPARE(picture.image.size(), QSize(200, 1));
+        const BitmapPicture picture = loadBitmap(path, [asked](QSize) { return asked; });
+        QCOMPARE(picture.fileSize, size);
+        QCOMPARE(picture.image.size(), asked);
         const QRgb expected = bits <= 8 ? ColourZero : qRgb(0, 0, 0);
-        for (int x = 0; x < 200; ++x) {
-            QCOMPARE(picture.image.pixel(x, 0), expected);
+        for (int y = 0; y < asked.height(); ++y) {
+            for (int x = 0; x < asked.width(); ++x) {
+                QCOMPARE(picture.image.pixel(x, y), expected);
+            }
+        }
+    }
+
+    // A sampled reduction still shows what is where, and a fine pattern as its mean tone: the sample is
+    // taken at places that do not follow its period. 16384 × 8192 (134 million pixels): the top half a
+    // checkerboard of single pixels, the bottom half white on the left and black on the right.
+    void sampledPicture_data()
+    {
+        QTest::addColumn<bool>("topDown");
+        QTest::newRow("bottom-up") << false;
+        QTest::newRow("top-down") << true;
+    }
+    void sampledPicture()
+    {
+        QFETCH(bool, topDown);
+        QTemporaryDir dir;
+        Layout layout;
+        layout.width = 16384;
+        layout.height = 8192;
+        layout.topDown = topDown;
+        const QString path
+            = twoColours(dir, layout, [](int x, int y) { return y < 4096 ? (x + y) % 2 == 0 : x < 8192; });
+        const QImage image = decodedAt(path, QSize(64, 32));
+        QCOMPARE(image.size(), QSize(64, 32));
+        double mean = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                mean += qRed(image.pixel(x, y)) / (16.0 * 64);
+            }
+        }
+        const double half = (qRed(ColourZero) + qRed(ColourOne)) / 2.0;
+        QVERIFY2(qAbs(mean - half) < 8,
+            qPrintable(QStringLiteral("the checkerboard's mean tone is %1").arg(mean)));
+        for (int y = 16; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                QCOMPARE(image.pixel(x, y), x < 32 ? ColourOne : ColourZero);
+            }
+        }
+    }
+
+    // An A3 page scanned at 600 dpi, 7016 × 9921, is averaged whole at any size: a line one pixel thin
+    // shows in its row and column of the reduction, as faint as its share of them.
+    void ordinaryScan()
+    {
+        QTemporaryDir dir;
+        Layout layout;
+        layout.width = 7016;
+        layout.height = 9921;
+        const int row = 5000; // inside target row 49 of 99
+        const int column = 3000; // inside target column 29 of 70
+        const QString path = twoColours(dir, layout, [](int x, int y) { return x == column || y == row; });
+        const QImage image = decodedAt(path, QSize(70, 99));
+        QCOMPARE(image.size(), QSize(70, 99));
+        for (int y = 0; y < 99; ++y) {
+            for (int x = 0; x < 70; ++x) {
+                const double down = y == 49 ? 99.0 / 9921 : 0;
+                const double across = x == 29 ? 70.0 / 7016 : 0;
+                const double share = down + across - down * across; // of the target pixel that is a line
+                const auto channel = [share](int zero, int one) {
+                    return int(std::floor(zero + (one - zero) * share + 0.5));
+                };
+                const QRgb expected = qRgb(channel(qRed(ColourZero), qRed(ColourOne)),
+                    channel(qGreen(ColourZero), qGreen(ColourOne)),
+                    channel(qBlue(ColourZero), qBlue(ColourOne)));
+                if (image.pixel(x, y) != expected) {
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, expected %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+                }
+            }
+        }
+    }
+
+    // The sampled reading unpacks single columns: at every depth they are the pixels the whole row gives.
+    void columnsAsInRow_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<quint32>("alpha"); // a mask, for 16 and 32 bits
+        for (int bits : { 1, 4, 8, 16, 24, 32 }) {
+            QTest::addRow("%d bits", bits) << bits << quint32(0);
+        }
+        QTest::newRow("32 bits with alpha") << 32 << 0xFF000000u;
+    }
+    void columnsAsInRow()
+    {
+        QFETCH(int, bits);
+        QFETCH(quint32, alpha);
+        const int width = 300;
+        QByteArray row(width * 4, Qt::Uninitialized);
+        for (int i = 0; i < row.size(); ++i) {
+            row[i] = char((i * 151 + 7) % 256);
+        }
+        PixelLayout layout = PixelLayout::trueColour();
+        if (bits <= 8) {
+            layout = PixelLayout::withPalette(bits, palette(1 << bits));
+        } else if (bits == 16) {
+            layout = PixelLayout::withMasks(16, 0xF800, 0x07E0, 0x001F, alpha);
+        } else if (bits == 32) {
+            layout = PixelLayout::withMasks(32, 0xFF0000, 0xFF00, 0xFF, alpha);
+        }
+        const auto *bytes = reinterpret_cast<const uchar *>(row.constData());
+        std::vector<QRgb> whole(width);
+        QCOMPARE(layout.unpackRow(bytes, width, whole.data(), true), -1);
+        // Neighbours, a byte's every pixel, and columns far apart; read from a byte inside the row too.
+        const std::vector<qint64> columns { 9, 10, 11, 12, 13, 14, 15, 16, 17, 101, 202, 299 };
+        for (const qint64 firstByte : { qint64(0), qint64(9 * bits / 8) }) {
+            std::vector<QRgb> some(columns.size());
+            QCOMPARE(layout.unpackColumns(bytes + firstByte, firstByte, columns.data(), int(columns.size()),
+                         some.data(), true),
+                -1);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                QCOMPARE(some[i], whole[size_t(columns[i])]);
+            }
         }
     }
 

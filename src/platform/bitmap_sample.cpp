@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/bitmap_sample.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 OrdinaryPixels = 100'000'000;
+constexpr int SampledColumns = 8;
+constexpr int SampledRows = 2;
+
+// `target` × `perTarget` of `length` lines, one in each even stretch of them.
+std::vector<qint64> sampledLines(qint64 length, int target, int perTarget, quint64 seed)
+{
+    const qint64 count = qint64(target) * perTarget;
+    std::vector<qint64> lines(static_cast<size_t>(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const qint64 first = i * length / count; // i < count < length ≤ 2^31: no overflow
+        const qint64 end = (i + 1) * length / count;
+        quint64 hash = (quint64(i) + seed) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+        lines[size_t(i)] = first + qint64(hash % quint64(end - first));
+    }
+    return lines;
+}
+
+} // namespace
+
+BitmapSample bitmapSample(qint64 width, qint64 height, bool bottomUp, QSize target)
+{
+    BitmapSample sample;
+    if (width * height <= OrdinaryPixels) {
+        return sample;
+    }
+    if (width > qint64(target.width()) * SampledColumns) {
+        sample.columns = sampledLines(width, target.width(), SampledColumns, 0);
+    }
+    if (height > qint64(target.height()) * SampledRows) {
+        // Taken from the top down, as the target's rows are; read in the file's order.
+        sample.rows = sampledLines(height, target.height(), SampledRows, 0x5EED);
+        if (bottomUp) {
+            for (qint64 &row : sample.rows) {
+                row = height - 1 - row;
+            }
+            std::reverse(sample.rows.begin(), sample.rows.end());
+        }
+    }
+    return sample;
+}
