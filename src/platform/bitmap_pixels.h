@@ -57,6 +57,7 @@ private:
     }
 
     int m_bitCount = 24;
+    bool m_bytesInOrder = false; // 32 bits under the usual masks: each pixel as Qt holds one
     QList<QRgb> m_palette;
     Field m_red, m_green, m_blue, m_alpha;
 };
