@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr qint64 OrdinaryPixels = 100'000'000;
+constexpr qint64 OrdinaryPixels = 72'000'000;
 constexpr int SampledColumns = 8;
 constexpr int SampledRows = 2;
 
