@@ -485,7 +485,8 @@ QImage decodeUncompressed(const QString &path, QFile &file, const Header &header
             [&] { ++y; });
         return image;
     }
-    const BitmapSample sample = bitmapSample(header.width, header.rows, header.bottomUp, size);
+    const BitmapSample sample
+        = bitmapSample(header.width, header.rows, int(header.bitCount), header.bottomUp, size);
     AreaAverager averager(sample.grid(header.width, header.rows), size, header.bottomUp, layout.hasAlpha());
     if (averager.isNull()) {
         refuseUnreadable(path);

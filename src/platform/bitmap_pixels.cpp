@@ -90,32 +90,40 @@ int PixelLayout::unpackRow(const uchar *row, int width, QRgb *pixels, bool premu
 int PixelLayout::unpackColumns(const uchar *bytes, qint64 firstByte, const qint64 *columns, int count,
     QRgb *pixels, bool premultiply) const
 {
-    const uint lowBits = (1u << qMin(m_bitCount, 8)) - 1;
-    for (int i = 0; i < count; ++i) {
-        const qint64 bit = columns[i] * m_bitCount - firstByte * 8;
-        const uchar *at = bytes + bit / 8;
-        switch (m_bitCount) {
-        case 1:
-        case 4:
-        case 8: {
+    const qint64 firstBit = firstByte * 8;
+    switch (m_bitCount) {
+    case 1:
+    case 4:
+    case 8: {
+        const uint lowBits = (1u << m_bitCount) - 1;
+        for (int i = 0; i < count; ++i) {
+            const qint64 bit = columns[i] * m_bitCount - firstBit;
             // The leftmost pixel of a byte is in its highest bits.
-            const int number = int((*at >> (8 - m_bitCount - bit % 8)) & lowBits);
+            const int number = int((bytes[bit / 8] >> (8 - m_bitCount - bit % 8)) & lowBits);
             if (number >= m_palette.size()) {
                 return number;
             }
             pixels[i] = m_palette[number];
-            break;
         }
-        case 24:
-            pixels[i] = qRgb(at[2], at[1], at[0]);
-            break;
-        case 32:
-            pixels[i] = fromFields(qFromLittleEndian<quint32>(at), premultiply);
-            break;
-        default:
-            pixels[i] = fromFields(qFromLittleEndian<quint16>(at), premultiply);
-            break;
-        }
+        return -1;
     }
-    return -1;
+    case 24:
+        for (int i = 0; i < count; ++i) {
+            const uchar *at = bytes + (columns[i] * 3 - firstByte);
+            pixels[i] = qRgb(at[2], at[1], at[0]);
+        }
+        return -1;
+    case 32:
+        for (int i = 0; i < count; ++i) {
+            pixels[i]
+                = fromFields(qFromLittleEndian<quint32>(bytes + (columns[i] * 4 - firstByte)), premultiply);
+        }
+        return -1;
+    default:
+        for (int i = 0; i < count; ++i) {
+            pixels[i]
+                = fromFields(qFromLittleEndian<quint16>(bytes + (columns[i] * 2 - firstByte)), premultiply);
+        }
+        return -1;
+    }
 }

@@ -7,7 +7,10 @@ namespace {
 
 constexpr qint64 OrdinaryPixels = 72'000'000;
 constexpr int SampledColumns = 8;
-constexpr int SampledRows = 2;
+// Rows a target row, fewer for long rows: reading them is most of the cost.
+constexpr qint64 ShortRowBytes = 32768;
+constexpr int ShortRowsSampled = 2;
+constexpr int LongRowsSampled = 1;
 
 // `target` × `perTarget` of `length` lines, one in each even stretch of them.
 std::vector<qint64> sampledLines(qint64 length, int target, int perTarget, quint64 seed)
@@ -26,7 +29,7 @@ std::vector<qint64> sampledLines(qint64 length, int target, int perTarget, quint
 
 } // namespace
 
-BitmapSample bitmapSample(qint64 width, qint64 height, bool bottomUp, QSize target)
+BitmapSample bitmapSample(qint64 width, qint64 height, int bitCount, bool bottomUp, QSize target)
 {
     BitmapSample sample;
     if (width * height <= OrdinaryPixels) {
@@ -35,9 +38,10 @@ BitmapSample bitmapSample(qint64 width, qint64 height, bool bottomUp, QSize targ
     if (width > qint64(target.width()) * SampledColumns) {
         sample.columns = sampledLines(width, target.width(), SampledColumns, 0);
     }
-    if (height > qint64(target.height()) * SampledRows) {
+    const int rowsSampled = (width * bitCount + 7) / 8 <= ShortRowBytes ? ShortRowsSampled : LongRowsSampled;
+    if (height > qint64(target.height()) * rowsSampled) {
         // Taken from the top down, as the target's rows are; read in the file's order.
-        sample.rows = sampledLines(height, target.height(), SampledRows, 0x5EED);
+        sample.rows = sampledLines(height, target.height(), rowsSampled, 0x5EED);
         if (bottomUp) {
             for (qint64 &row : sample.rows) {
                 row = height - 1 - row;

@@ -21,9 +21,9 @@ struct BitmapSample
 };
 
 // A picture of up to 72 million pixels (an A3 page scanned at 600 dpi has 69.6, read in a few tenths of a
-// second) is read whole at any size. Past that, a direction reduced more than 8 times across or 2 times down
-// is read 8 columns a target column, or 2 rows a target row, each at a place in its share of the picture
-// that a hash of its number gives: evenly spaced ones would meet a fine regular pattern (a dithered scan)
-// always at the same phase and show it as a flat tone of one of its colours. A row costs more to read than
-// more of its pixels to unpack: hence fewer rows than columns.
-BitmapSample bitmapSample(qint64 width, qint64 height, bool bottomUp, QSize target);
+// second) is read whole at any size. Past that, a direction reduced more than 8 times across is read 8
+// columns a target column, and one reduced down is read 2 rows a target row where a row holds up to 32 kB,
+// else 1: reading the rows is most of the cost. Each sampled line sits at a place in its share of the
+// picture that a hash of its number gives: evenly spaced ones would meet a fine regular pattern (a dithered
+// scan) always at the same phase and show it as a flat tone of one of its colours.
+BitmapSample bitmapSample(qint64 width, qint64 height, int bitCount, bool bottomUp, QSize target);
