@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The deal (RejouerClick) against a bare QImage load of the whole picture and the same four smooth
-// scalings, and painting the whole board with a huge picture against the same board with a small one.
+// scalings, the deal of huge files against that of a 1024 × 768 picture, and painting the whole board
+// with a huge picture against the same board with a small one.
 
 #include "figures.h"
 #include "support.h"
@@ -9,7 +10,10 @@
 #include "shell/form1.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 const QSize screen(1024, 768);
@@ -28,9 +32,75 @@ struct PictureFolder
     QString picture;
 };
 
+// A bottom-up bitmap of `bits` a pixel whose pixels are a hole: a valid picture (colour 0, or black) of
+// any size that takes no space.
+void writeSparseBitmap(const QString &path, QSize size, int bits)
+{
+    const int paletteBytes = bits <= 8 ? 8 : 0;
+    QByteArray head(54 + paletteBytes, '\0');
+    char *at = head.data();
+    at[0] = 'B';
+    at[1] = 'M';
+    qToLittleEndian<quint32>(quint32(head.size()), at + 10);
+    qToLittleEndian<quint32>(40, at + 14);
+    qToLittleEndian<qint32>(size.width(), at + 18);
+    qToLittleEndian<qint32>(size.height(), at + 22);
+    qToLittleEndian<quint16>(1, at + 26);
+    qToLittleEndian<quint16>(quint16(bits), at + 28);
+    if (paletteBytes > 0) {
+        qToLittleEndian<quint32>(2, at + 46);
+        qToLittleEndian<quint32>(0x00FFFFFF, at + 58); // white after black
+    }
+    const qint64 stride = (qint64(size.width()) * bits + 31) / 32 * 4;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size()
+        || !file.resize(head.size() + stride * size.height())) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
 QString sizeName(QSize size)
 {
     return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+}
+
+void hugeDealFigure(int rounds)
+{
+    // Huge valid files (sparse, in a temporary folder) deal in about the time of an ordinary picture: past
+    // a large reduction, a sample of each copy pixel's source is read, not the whole file.
+    const PictureFolder ordinary(QSize(1024, 768));
+    auto baseline = bench::makeForm(ordinary.images(), ordinary.work.path(), screen, Edition::fourObjects());
+    struct Huge
+    {
+        QSize size;
+        int bits;
+        double target;
+    };
+    for (const Huge &huge : { Huge { QSize(131072, 131072), 1, 3 }, Huge { QSize(26000, 26000), 24, 3 } }) {
+        QTemporaryDir work;
+        QDir(work.path()).mkpath(QStringLiteral("images"));
+        QDir(work.path()).mkpath(QStringLiteral("personnalisation/profil"));
+        writeSparseBitmap(work.filePath(QStringLiteral("images/huge.bmp")), huge.size, huge.bits);
+        auto form = bench::makeForm(
+            work.filePath(QStringLiteral("images")), work.path(), screen, Edition::fourObjects());
+        std::vector<double> ours, base;
+        for (int run = -1; run < 10 * rounds; ++run) {
+            const double a = bench::timeMs([&] { baseline->RejouerClick(); });
+            bench::settle();
+            const double b = bench::timeMs([&] { form->RejouerClick(); });
+            bench::settle();
+            if (run >= 0) {
+                base.push_back(a);
+                ours.push_back(b);
+            }
+        }
+        bench::reportRatio(
+            QStringLiteral("deal, %1 %2-bit bitmap (%3 MB), against 1024 × 768")
+                .arg(sizeName(huge.size))
+                .arg(huge.bits)
+                .arg(QFileInfo(work.filePath(QStringLiteral("images/huge.bmp"))).size() / 1000000),
+            bench::median(ours), bench::median(base), QStringLiteral("ms"), huge.target);
+    }
 }
 } // namespace
 
@@ -68,6 +138,7 @@ void dealFigure(int rounds)
         bench::reportRatio(QStringLiteral("deal (RejouerClick), %1 bitmap").arg(sizeName(size)),
             bench::median(ours), bench::median(baseline), QStringLiteral("ms"), target);
     }
+    hugeDealFigure(rounds);
 }
 
 void paintFigure(int rounds)

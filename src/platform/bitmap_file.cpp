@@ -3,6 +3,7 @@
 
 #include "platform/area_average.h"
 #include "platform/bitmap_pixels.h"
+#include "platform/bitmap_sample.h"
 #include "platform/directory_listing.h"
 #include "platform/failure.h"
 
@@ -370,43 +371,87 @@ PixelLayout pixelLayout(const QString &path, QFile &file, const Header &header)
     return PixelLayout::withMasks(32, 0x00FF0000, 0x0000FF00, 0x000000FF, header.masks[3]);
 }
 
-// Reads an uncompressed bitmap's rows in the order the file holds them, a bounded piece at a time, and
-// hands each piece to `take(pixels, x, count)`, then `endRow(rowInFile)` after each row.
+// Reads an uncompressed bitmap's rows (those of `sample`) in the order the file holds them, a bounded piece
+// at a time, and hands each piece to `take(pixels, x, count)`, then `endRow()` after each row. Positions
+// are counted in 64 bits: a row may be up to 2^31 − 1 pixels long.
 template <typename Take, typename EndRow>
 void readRows(const QString &path, QFile &file, const Header &header, qint64 start, const PixelLayout &layout,
-    bool premultiply, Take take, EndRow endRow)
+    bool premultiply, const BitmapSample &sample, Take take, EndRow endRow)
 {
     // Read in large pieces (Qt's file reads those without copying them through its buffer), unpacked in
     // small ones that stay in the processor's cache. Both are a whole number of bytes at every depth.
-    constexpr int ReadPixels = 65536;
+    constexpr qint64 ReadPixels = 65536;
     constexpr int UnpackPixels = 4096;
-    const int width = int(header.width);
-    const qint64 rowBytes = (header.width * header.bitCount + 7) / 8;
+    // Sampled columns are read in spans of at most SpanBytes, a new one where the next column lies more
+    // than GapBytes past the last: closer ones cost less to read through than to seek to.
+    constexpr qint64 SpanBytes = ReadPixels * 4;
+    constexpr qint64 GapBytes = 4096;
+    const qint64 width = header.width;
+    const qint64 bits = header.bitCount;
+    const qint64 rowBytes = (width * bits + 7) / 8;
     const qint64 padding = header.stride - rowBytes;
-    QByteArray bytes(qsizetype(qMin<qint64>(ReadPixels, width) * header.bitCount / 8 + 8), Qt::Uninitialized);
-    std::vector<QRgb> pixels(size_t(qMin(UnpackPixels, width)));
-    if (!file.seek(start)) {
-        refuseRereading(path);
-    }
-    for (qint64 row = 0; row < header.rows; ++row) {
-        for (int x = 0; x < width; x += ReadPixels) {
-            const int count = qMin(ReadPixels, width - x);
+    const qint64 pieceBytes = sample.columns.empty() ? qMin(ReadPixels, width) * bits / 8 : SpanBytes;
+    QByteArray bytes(qsizetype(pieceBytes + 8), Qt::Uninitialized);
+    std::vector<QRgb> pixels(size_t(qMin<qint64>(UnpackPixels, width)));
+    const auto unpacked = [&](int wrong) {
+        if (wrong >= 0) {
+            refuseColourNumber(path, wrong, qsizetype(header.colours()));
+        }
+    };
+    const auto readWholeRow = [&] {
+        for (qint64 x = 0; x < width; x += ReadPixels) {
+            const qint64 count = qMin(ReadPixels, width - x);
             const bool last = x + count == width;
             // The last piece of a row takes the row's padding with it.
-            readExactly(
-                path, file, bytes.data(), (qint64(count) * header.bitCount + 7) / 8 + (last ? padding : 0));
-            for (int done = 0; done < count; done += UnpackPixels) {
-                const int n = qMin(UnpackPixels, count - done);
-                const auto *from = reinterpret_cast<const uchar *>(bytes.constData())
-                    + qsizetype(done) * header.bitCount / 8;
-                const int wrong = layout.unpackRow(from, n, pixels.data(), premultiply);
-                if (wrong >= 0) {
-                    refuseColourNumber(path, wrong, qsizetype(header.colours()));
-                }
+            readExactly(path, file, bytes.data(), (count * bits + 7) / 8 + (last ? padding : 0));
+            for (qint64 done = 0; done < count; done += UnpackPixels) {
+                const int n = int(qMin<qint64>(UnpackPixels, count - done));
+                const auto *from = reinterpret_cast<const uchar *>(bytes.constData()) + done * bits / 8;
+                unpacked(layout.unpackRow(from, n, pixels.data(), premultiply));
                 take(pixels.data(), x + done, n);
             }
         }
-        endRow(row);
+    };
+    const auto readColumns = [&](qint64 rowStart) {
+        const std::vector<qint64> &columns = sample.columns;
+        const auto firstByte = [bits](qint64 column) { return column * bits / 8; };
+        const auto endByte = [bits](qint64 column) { return (column * bits + bits + 7) / 8; };
+        for (size_t i = 0; i < columns.size();) {
+            const qint64 first = firstByte(columns[i]);
+            qint64 end = endByte(columns[i]);
+            size_t next = i + 1;
+            while (next < columns.size() && next - i < size_t(UnpackPixels)
+                && firstByte(columns[next]) - end <= GapBytes
+                && endByte(columns[next]) - first <= SpanBytes) {
+                end = endByte(columns[next++]);
+            }
+            if (!file.seek(rowStart + first)) {
+                refuseRereading(path);
+            }
+            readExactly(path, file, bytes.data(), end - first);
+            const int n = int(next - i);
+            unpacked(layout.unpackColumns(reinterpret_cast<const uchar *>(bytes.constData()), first,
+                &columns[i], n, pixels.data(), premultiply));
+            take(pixels.data(), qint64(i), n);
+            i = next;
+        }
+    };
+    if (!file.seek(start)) {
+        refuseRereading(path);
+    }
+    const bool everyRow = sample.rows.empty();
+    const qint64 rows = everyRow ? header.rows : qint64(sample.rows.size());
+    for (qint64 i = 0; i < rows; ++i) {
+        const qint64 rowStart = start + (everyRow ? i : sample.rows[size_t(i)]) * header.stride;
+        if (!sample.columns.empty()) {
+            readColumns(rowStart);
+        } else {
+            if (!everyRow && !file.seek(rowStart)) {
+                refuseRereading(path);
+            }
+            readWholeRow();
+        }
+        endRow();
     }
 }
 
@@ -432,22 +477,24 @@ QImage decodeUncompressed(const QString &path, QFile &file, const Header &header
         }
         qint64 y = 0;
         readRows(
-            path, file, header, start, layout, false,
-            [&](const QRgb *pixels, int x, int count) {
+            path, file, header, start, layout, false, BitmapSample(),
+            [&](const QRgb *pixels, qint64 x, int count) {
                 const int line = int(header.bottomUp ? rows - 1 - y : y);
                 std::copy(pixels, pixels + count, reinterpret_cast<QRgb *>(image.scanLine(line)) + x);
             },
-            [&](qint64) { ++y; });
+            [&] { ++y; });
         return image;
     }
-    AreaAverager averager(header.size(), size, header.bottomUp, layout.hasAlpha());
+    const BitmapSample sample
+        = bitmapSample(header.width, header.rows, int(header.bitCount), header.bottomUp, size);
+    AreaAverager averager(sample.grid(header.width, header.rows), size, header.bottomUp, layout.hasAlpha());
     if (averager.isNull()) {
         refuseUnreadable(path);
     }
     readRows(
-        path, file, header, start, layout, layout.hasAlpha(),
-        [&](const QRgb *pixels, int, int count) { averager.addPixels(pixels, count); },
-        [&](qint64) { averager.endRow(); });
+        path, file, header, start, layout, layout.hasAlpha(), sample,
+        [&](const QRgb *pixels, qint64, int count) { averager.addPixels(pixels, count); },
+        [&] { averager.endRow(); });
     return averager.result();
 }
 

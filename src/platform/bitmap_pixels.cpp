@@ -31,6 +31,8 @@ PixelLayout PixelLayout::withMasks(int bitCount, quint32 red, quint32 green, qui
     layout.m_green = Field::of(green);
     layout.m_blue = Field::of(blue);
     layout.m_alpha = Field::of(alpha);
+    layout.m_bytesInOrder = bitCount == 32 && red == 0xFF0000 && green == 0xFF00 && blue == 0xFF
+        && (alpha == 0 || alpha == 0xFF000000);
     return layout;
 }
 
@@ -68,13 +70,60 @@ int PixelLayout::unpackRow(const uchar *row, int width, QRgb *pixels, bool premu
     default:
         break;
     }
+    if (m_bytesInOrder) {
+        // The common case, a third of the time of the fields taken apart.
+        for (int x = 0; x < width; ++x) {
+            const quint32 value = qFromLittleEndian<quint32>(row + 4 * qsizetype(x));
+            pixels[x] = m_alpha.mask == 0 ? value | 0xFF000000 : premultiply ? qPremultiply(value) : value;
+        }
+        return -1;
+    }
     const bool wide = m_bitCount == 32;
     for (int x = 0; x < width; ++x) {
         const quint32 value = wide ? qFromLittleEndian<quint32>(row + 4 * qsizetype(x))
                                    : qFromLittleEndian<quint16>(row + 2 * qsizetype(x));
-        const int alpha = m_alpha.mask != 0 ? m_alpha.value(value) : 255;
-        const QRgb pixel = qRgba(m_red.value(value), m_green.value(value), m_blue.value(value), alpha);
-        pixels[x] = premultiply ? qPremultiply(pixel) : pixel;
+        pixels[x] = fromFields(value, premultiply);
     }
     return -1;
+}
+
+int PixelLayout::unpackColumns(const uchar *bytes, qint64 firstByte, const qint64 *columns, int count,
+    QRgb *pixels, bool premultiply) const
+{
+    const qint64 firstBit = firstByte * 8;
+    switch (m_bitCount) {
+    case 1:
+    case 4:
+    case 8: {
+        const uint lowBits = (1u << m_bitCount) - 1;
+        for (int i = 0; i < count; ++i) {
+            const qint64 bit = columns[i] * m_bitCount - firstBit;
+            // The leftmost pixel of a byte is in its highest bits.
+            const int number = int((bytes[bit / 8] >> (8 - m_bitCount - bit % 8)) & lowBits);
+            if (number >= m_palette.size()) {
+                return number;
+            }
+            pixels[i] = m_palette[number];
+        }
+        return -1;
+    }
+    case 24:
+        for (int i = 0; i < count; ++i) {
+            const uchar *at = bytes + (columns[i] * 3 - firstByte);
+            pixels[i] = qRgb(at[2], at[1], at[0]);
+        }
+        return -1;
+    case 32:
+        for (int i = 0; i < count; ++i) {
+            pixels[i]
+                = fromFields(qFromLittleEndian<quint32>(bytes + (columns[i] * 4 - firstByte)), premultiply);
+        }
+        return -1;
+    default:
+        for (int i = 0; i < count; ++i) {
+            pixels[i]
+                = fromFields(qFromLittleEndian<quint16>(bytes + (columns[i] * 2 - firstByte)), premultiply);
+        }
+        return -1;
+    }
 }

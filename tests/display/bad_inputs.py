@@ -4,7 +4,7 @@
 
   bad_inputs.py ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
 
-Four scenarios, each in a fresh working folder and its own X server, taking the programs given in turn:
+Five scenarios, each in a fresh working folder and its own X server, taking the programs given in turn:
   not-pictures  a folder, a named pipe, a looping link and a text file among the pictures are stepped over
                 without a word and never hold up a deal; a picture removed between two deals gets an error
                 box and the next deal shows the next picture;
@@ -13,7 +13,9 @@ Four scenarios, each in a fresh working folder and its own X server, taking the 
   no-picture    an empty picture folder and a missing profile folder: the journal is saved once the folder
                 is made;
   cannot-save   the profile folder replaced by a file, then a full disk: the journal is saved once each is
-                fixed.
+                fixed;
+  huge-bitmaps  huge valid bitmaps, sparse files: a 131072 × 131072 picture dealt by a check, then FIN's
+                final check of a right row deals a strip 2^31 − 1 pixels long, and the journal is saved.
 The standard error box is the window bearing the edition's title beside the main window; its French text is
 read from the X selection after a triple click on it. After every box the game goes on, and the profile file
 holds the whole journal, the lines of the failed tries to leave included.
@@ -90,6 +92,20 @@ def colour_past_palette(path):
     offset = 14 + len(info) + len(palette)
     with open(path, "wb") as f:
         f.write(struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + palette + pixels)
+
+
+def sparse_bitmap(width, height):
+    """A 1-bit bitmap of width × height whose pixels are a hole in the file (it takes no space): all of
+    colour 0, the picture's blue."""
+    def make(path):
+        palette = bytes((PICTURE[2], PICTURE[1], PICTURE[0], 0)) + b"\xff\xff\xff\0"
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, 0, 2835, 2835, 2, 2)
+        offset = 14 + len(info) + len(palette)
+        length = offset + (width + 31) // 32 * 4 * height
+        with open(path, "wb") as f:
+            f.write(struct.pack("<2sIHHI", b"BM", min(length, 2**32 - 1), 0, 0, offset) + info + palette)
+            f.truncate(length)
+    return make
 
 
 def unreadable(path):
@@ -378,6 +394,21 @@ def cannot_save(game):
     expect_profile(game.workdir, ["Début", *LEAVE_EMPTY * tries])
 
 
+def huge_bitmaps(game):
+    images = os.path.join(game.workdir, "images")
+    good(os.path.join(images, "a.bmp"))
+    sparse_bitmap(131072, 131072)(os.path.join(images, "b-immense.bmp"))  # 2 GB, dealt as a blue square
+    sparse_bitmap(2**31 - 1, 1)(os.path.join(images, "c-bande.bmp"))  # 62 bytes and a hole of 268 MB
+    game.start()
+    game.play_right_row(game.dealt("a-dealt"), "a-right")
+    game.check()
+    game.play_right_row(game.dealt("huge-dealt"), "huge-right")
+    # The final check finds the row right and deals the strip, too thin to show, before the journal is saved.
+    game.leave()
+    game.expect_exit("leave")
+    expect_profile(game.workdir, ["Début", *CHECK_RIGHT, "Vérification finale automatique", *CHECK_RIGHT, "Fin"])
+
+
 def fill(path):
     """Writes to path until the disk is full."""
     fd = os.open(path, os.O_WRONLY | os.O_CREAT, 0o600)
@@ -405,7 +436,7 @@ def private_tmpfs(path):
 
 
 SCENARIOS = [("not-pictures", not_pictures), ("bad-bitmaps", bad_bitmaps), ("no-picture", no_picture),
-             ("cannot-save", cannot_save)]
+             ("cannot-save", cannot_save), ("huge-bitmaps", huge_bitmaps)]
 
 
 def run_scenario(name, scenario, program, objects, size, artifacts):

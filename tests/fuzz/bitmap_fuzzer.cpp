@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the picture-loading path: each input is written to a file and read through
 // loadBitmap (our header checks, then our row reader or, for run-length codes, Qt's BMP reader) twice: at
-// the file's own size, and reduced to a size taken from the input, as a deal reads a picture.
+// the file's own size, and reduced to a size taken from the input, as a deal reads a picture. For the
+// reduced reading, an input whose header claims a huge picture is first lengthened by a hole to the size
+// its file header gives (see sparseLength): a few bytes stand for a sparse file of gigabytes.
 // A Failure is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
 
 #include "platform/bitmap_file.h"
@@ -44,6 +46,19 @@ QSize announcedSize(const uint8_t *data, size_t size)
     }
     return QSize(
         qFromLittleEndian<qint32>(bytes + 18), int(qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22)))));
+}
+
+// The length an input is lengthened to for the reduced reading: the file size its file header gives
+// (bytes 2 to 5), where that is beyond the input and the header claims more than 100 million pixels, the
+// pictures that are read by a sample; else the input's own. Smaller claims stay as they are: read whole,
+// they would only take long under the sanitizers. The platform tests replay the corpus the same way.
+qint64 sparseLength(const uint8_t *data, size_t size)
+{
+    const QSize announced = announcedSize(data, size);
+    if (size < 6 || qint64(announced.width()) * announced.height() <= 100'000'000) {
+        return qint64(size);
+    }
+    return qMax(qint64(size), qint64(qFromLittleEndian<quint32>(data + 2)));
 }
 
 } // namespace
@@ -97,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A reduction the input chooses from its last bytes, so the fuzzer reaches every split of the sums.
     const int across = size > 0 ? 1 + data[size - 1] % 61 : 1;
     const int down = size > 1 ? 1 + data[size - 2] % 61 : 1;
+    if (::ftruncate(inputFd, sparseLength(data, size)) != 0) {
+        std::abort();
+    }
     read(QSize(across, down));
     return 0;
 }

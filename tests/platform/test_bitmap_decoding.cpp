@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The row reader against Qt's: every layout of uncompressed bitmap, read at its own size and reduced.
+// The row reader: every layout of uncompressed bitmap, read at its own size and reduced, against the
+// picture the test meant to write.
 #include "bitmap_bytes.h"
 #include "platform/bitmap_file.h"
+#include "platform/bitmap_pixels.h"
 #include "registry.h"
 
 #include <QFile>
@@ -47,6 +49,21 @@ quint32 packed(const quint32 (&masks)[4], int x, int y)
     return value;
 }
 
+// A channel of `width` bits as the picture shows it: a narrow one widened by repeating its bits (a full
+// field is full: 5 bits give 255), a wide one its top 8 bits.
+int widened(quint32 bits, int width)
+{
+    if (width >= 8) {
+        return int(bits >> (width - 8));
+    }
+    quint32 repeated = 0;
+    int length = 0;
+    for (; length < 8; length += width) {
+        repeated = (repeated << width) | bits;
+    }
+    return int(repeated >> (length - 8));
+}
+
 QList<QRgb> palette(int colours)
 {
     QList<QRgb> colourList;
@@ -75,15 +92,29 @@ Layout sized(Layout layout, QSize size)
     return layout;
 }
 
-QByteArray withPalette(Layout layout, int colours, QSize size = usualSize)
+// A bitmap's bytes, and the picture they mean.
+struct Written
+{
+    QByteArray bytes;
+    QImage picture;
+};
+
+Written withPalette(Layout layout, int colours, QSize size = usualSize)
 {
     layout = sized(layout, size);
     layout.palette = palette(colours);
-    return bitmap(
-        layout, [colours](int x, int y) { return quint32((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours); });
+    const auto value
+        = [colours](int x, int y) { return quint32((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours); };
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            picture.setPixel(x, y, layout.palette.at(value(x, y)));
+        }
+    }
+    return { bitmap(layout, value), picture };
 }
 
-QByteArray withMasks(
+Written withMasks(
     Layout layout, quint32 red, quint32 green, quint32 blue, quint32 alpha = 0, QSize size = usualSize)
 {
     layout = sized(layout, size);
@@ -92,7 +123,23 @@ QByteArray withMasks(
     layout.masks[2] = blue;
     layout.masks[3] = alpha;
     const quint32 masks[4] = { red, green, blue, alpha };
-    return bitmap(layout, [masks](int x, int y) { return packed(masks, x, y); });
+    const auto value = [masks](int x, int y) { return packed(masks, x, y); };
+    // Alpha shows where the header holds its mask (versions 4 and 5); plain 32-bit pixels' fourth byte is
+    // nothing.
+    const bool alphaShown = alpha != 0 && (layout.header == Header::V4 || layout.header == Header::V5);
+    QImage picture(size, alphaShown ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            int channels[4] = { 0, 0, 0, 255 };
+            for (int c = 0; c < (alphaShown ? 4 : 3); ++c) {
+                const int shift = std::countr_zero(masks[c]);
+                const int width = std::bit_width(masks[c] >> shift);
+                channels[c] = widened((value(x, y) & masks[c]) >> shift, width);
+            }
+            picture.setPixel(x, y, qRgba(channels[0], channels[1], channels[2], channels[3]));
+        }
+    }
+    return { bitmap(layout, value), picture };
 }
 
 // Per channel, premultiplied: the mean and the largest difference.
@@ -138,6 +185,40 @@ QImage decodedAt(const QString &path, QSize asked)
     return loadBitmap(path, [asked](QSize) { return asked; }).image;
 }
 
+const QRgb ColourZero = qRgb(10, 20, 30);
+const QRgb ColourOne = qRgb(250, 250, 250);
+
+// A 1-bit bitmap (colours ColourZero and ColourOne) whose pixel (x, y), y from the top, is one where
+// `one` says so.
+QString twoColours(const QTemporaryDir &dir, Layout layout, const std::function<bool(int, int)> &one)
+{
+    layout.bitCount = 1;
+    layout.palette = { ColourZero, ColourOne };
+    const QString path = dir.filePath(QStringLiteral("two.bmp"));
+    if (!write(path, layout, [&one](int x, int y) { return quint32(one(x, y)); })) {
+        qFatal("cannot write the test file");
+    }
+    return path;
+}
+
+// A bitmap of the layout's size whose pixels are a hole (colour number 0, or black), as long as it claims
+// without taking the space; 1, 4 and 8 bits have ColourZero as their first colour.
+QString sparseBitmap(const QTemporaryDir &dir, Layout layout)
+{
+    if (layout.bitCount <= 8) {
+        layout.palette = { ColourZero, ColourOne };
+    }
+    const QString path = dir.filePath(QStringLiteral("huge.bmp"));
+    QFile file(path);
+    const QByteArray bytes = head(layout);
+    const qint64 stride = (qint64(layout.width) * layout.bitCount + 31) / 32 * 4;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.resize(bytes.size() + stride * layout.height)) {
+        qFatal("cannot write the test file");
+    }
+    return path;
+}
+
 } // namespace
 
 class BitmapDecodingTest : public QObject
@@ -148,8 +229,7 @@ private slots:
     void layouts_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("qtReadsIt"); // Qt's reader gives the colours the file means
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage>("picture"); // what the file means
 
         const Layout info;
         Layout core;
@@ -168,86 +248,66 @@ private slots:
             layout.compression = Bitfields;
             return layout;
         };
-        QTest::newRow("1 bit, 2 colours") << withPalette(depth(info, 1), 2) << true << usualSize;
-        QTest::newRow("4 bits, 5 colours of 16, top-down")
-            << withPalette(depth(info, 4, true), 5) << true << usualSize;
-        QTest::newRow("4 bits, core header") << withPalette(depth(core, 4), 16) << true << usualSize;
-        QTest::newRow("8 bits, 256 colours") << withPalette(depth(info, 8), 256) << true << usualSize;
-        QTest::newRow("8 bits, 100 colours, V5 header")
-            << withPalette(depth(v5, 8), 100) << true << usualSize;
-        QTest::newRow("8 bits, core header") << withPalette(depth(core, 8), 256) << true << usualSize;
-        QTest::newRow("16 bits 5-5-5")
-            << withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F) << true << usualSize;
-        QTest::newRow("16 bits 5-6-5, top-down")
-            << withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F) << true << usualSize;
-        QTest::newRow("16 bits 3-3-2") << withMasks(fields(info, 16), 0xE0, 0x1C, 0x03) << true << usualSize;
-        QTest::newRow("16 bits 4-4-4-4 alpha, V5")
-            << withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000) << true << usualSize;
-        QTest::newRow("24 bits") << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, top-down")
-            << withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, core header")
-            << withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
-        QTest::newRow("24 bits, V4 header")
-            << withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF) << true << usualSize;
+        const auto add = [](const char *name, const Written &written) {
+            QTest::newRow(name) << written.bytes << written.picture;
+        };
+        add("1 bit, 2 colours", withPalette(depth(info, 1), 2));
+        add("4 bits, 5 colours of 16, top-down", withPalette(depth(info, 4, true), 5));
+        add("4 bits, core header", withPalette(depth(core, 4), 16));
+        add("8 bits, 256 colours", withPalette(depth(info, 8), 256));
+        add("8 bits, 100 colours, V5 header", withPalette(depth(v5, 8), 100));
+        add("8 bits, core header", withPalette(depth(core, 8), 256));
+        add("16 bits 5-5-5", withMasks(depth(info, 16), 0x7C00, 0x03E0, 0x001F));
+        add("16 bits 5-6-5, top-down", withMasks(fields(info, 16, true), 0xF800, 0x07E0, 0x001F));
+        add("16 bits 3-3-2", withMasks(fields(info, 16), 0xE0, 0x1C, 0x03));
+        add("16 bits 4-4-4-4 alpha, V5", withMasks(fields(v5, 16), 0x0F00, 0x00F0, 0x000F, 0xF000));
+        // Fields of one bit: each channel 0 or 255.
+        add("16 bits 1-1-1", withMasks(fields(info, 16), 0x4, 0x2, 0x1));
+        add("24 bits", withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, top-down", withMasks(depth(info, 24, true), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, core header", withMasks(depth(core, 24), 0xFF0000, 0xFF00, 0xFF));
+        add("24 bits, V4 header", withMasks(depth(v4, 24), 0xFF0000, 0xFF00, 0xFF));
         // The fourth byte of plain 32-bit pixels means nothing.
-        QTest::newRow("32 bits") << withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000) << true
-                                 << usualSize;
-        QTest::newRow("32 bits, red and blue swapped")
-            << withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000) << true << usualSize;
-        QTest::newRow("32 bits 8-8-8-8 alpha, V4, top-down")
-            << withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
-        QTest::newRow("32 bits with an alpha mask, V5")
-            << withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000) << true << usualSize;
-        // Qt's reader shows fields wider than 8 bits as black.
-        QTest::newRow("32 bits 10-10-10")
-            << withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF) << false << usualSize;
+        add("32 bits", withMasks(depth(info, 32), 0xFF0000, 0xFF00, 0xFF, 0x55000000));
+        add("32 bits, red and blue swapped", withMasks(fields(info, 32), 0xFF, 0xFF00, 0xFF0000));
+        add("32 bits 8-8-8-8 alpha, V4, top-down",
+            withMasks(fields(v4, 32, true), 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+        add("32 bits with an alpha mask, V5", withMasks(depth(v5, 32), 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
+        add("32 bits 10-10-10", withMasks(fields(info, 32), 0x3FF00000, 0x000FFC00, 0x000003FF));
         // Rows longer than the pieces the reader unpacks at a time, and one longer than those it reads.
         const QSize wide(4100, 5);
-        QTest::newRow("1 bit, 4100 pixels wide") << withPalette(depth(info, 1), 2, wide) << true << wide;
-        QTest::newRow("4 bits, 4100 pixels wide, top-down")
-            << withPalette(depth(info, 4, true), 16, wide) << true << wide;
-        QTest::newRow("24 bits, 4100 pixels wide")
-            << withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide) << true << wide;
+        add("1 bit, 4100 pixels wide", withPalette(depth(info, 1), 2, wide));
+        add("4 bits, 4100 pixels wide, top-down", withPalette(depth(info, 4, true), 16, wide));
+        add("24 bits, 4100 pixels wide", withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide));
         const QSize strip(70001, 2);
-        QTest::newRow("1 bit, 70001 × 2") << withPalette(depth(info, 1), 2, strip) << true << strip;
+        add("1 bit, 70001 × 2", withPalette(depth(info, 1), 2, strip));
     }
 
-    // At its own size, exactly what Qt's reader gives; reduced, what Qt's smooth scaling makes of that.
+    // At its own size, exactly the picture meant; reduced, what Qt's smooth scaling makes of that.
     void layouts()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, qtReadsIt);
-        QFETCH(QSize, size);
+        QFETCH(QImage, picture);
+        const QSize size = picture.size();
         QTemporaryDir dir;
         const QString path = write(dir, bytes);
         const BitmapPicture native = loadBitmap(path);
         QCOMPARE(native.fileSize, size);
         QCOMPARE(native.image.size(), size);
-        QImage reference = native.image;
-        if (qtReadsIt) {
-            const QImage qt(path, "BMP");
-            QCOMPARE(qt.size(), size);
-            for (int y = 0; y < size.height(); ++y) {
-                for (int x = 0; x < size.width(); ++x) {
-                    if (native.image.pixel(x, y) != qt.pixel(x, y)) {
-                        QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, Qt %4")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(native.image.pixel(x, y), 8, 16)
-                                             .arg(qt.pixel(x, y), 8, 16)));
-                    }
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (native.image.pixel(x, y) != picture.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, meant %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(native.image.pixel(x, y), 8, 16)
+                                         .arg(picture.pixel(x, y), 8, 16)));
                 }
             }
-            reference = qt;
-        } else {
-            // The top 8 bits of each field.
-            QCOMPARE(QColor(native.image.pixel(60, 36)),
-                QColor(channelAt(60, 36, 0), channelAt(60, 36, 1), channelAt(60, 36, 2)));
         }
         // Qt averages areas when it scales 32-bit pixels (it scales others bilinearly), as a deal has them.
-        reference = reference.convertToFormat(
-            reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        const QImage reference = picture.convertToFormat(
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         // No larger than its target: decoded as it is.
         QCOMPARE(decodedAt(path, size * 2), native.image);
         for (QSize target : { QSize(17, 11), QSize(61, 20), QSize(30, 37), QSize(1, 1) }) {
@@ -262,6 +322,167 @@ private slots:
                                .arg(target.height())
                                .arg(d.mean)
                                .arg(d.largest)));
+        }
+    }
+
+    // Huge valid files (a header and a hole): rows as long as a header can say, up to 2^31 − 1 pixels, and
+    // pictures of gigabytes, read at the size a deal asks for. Past a large reduction only a sample of the
+    // file is read, so each takes a moment where reading it whole took a minute.
+    void hugeFiles_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("topDown");
+        QTest::addColumn<QSize>("asked");
+        const QSize strip(200, 1);
+        QTest::newRow("1 bit, 2^31 − 1 pixels") << 1 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("1 bit, 2^31 − 2 pixels") << 1 << QSize(INT_MAX - 1, 1) << false << strip;
+        QTest::newRow("1 bit, 2^31 − 8 pixels") << 1 << QSize(INT_MAX - 7, 1) << false << strip;
+        QTest::newRow("1 bit, a whole number of pieces read")
+            << 1 << QSize(INT_MAX - 65535, 1) << false << strip;
+        QTest::newRow("4 bits, 2^31 − 1 pixels") << 4 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("24 bits, 2^31 − 1 pixels") << 24 << QSize(INT_MAX, 1) << false << strip;
+        QTest::newRow("1 bit, 1 × 2^31 − 1") << 1 << QSize(1, INT_MAX) << false << QSize(1, 200);
+        QTest::newRow("1 bit, 1 × 2^31 − 1, top-down") << 1 << QSize(1, INT_MAX) << true << QSize(1, 200);
+        QTest::newRow("1 bit, 131072 × 131072") << 1 << QSize(131072, 131072) << false << QSize(200, 200);
+        QTest::newRow("24 bits, 26000 × 26000") << 24 << QSize(26000, 26000) << false << QSize(200, 200);
+    }
+    void hugeFiles()
+    {
+        QFETCH(int, bits);
+        QFETCH(QSize, size);
+        QFETCH(bool, topDown);
+        QFETCH(QSize, asked);
+        QTemporaryDir dir;
+        Layout layout;
+        layout.bitCount = bits;
+        layout.width = size.width();
+        layout.height = size.height();
+        layout.topDown = topDown;
+        const QString path = sparseBitmap(dir, layout);
+        const BitmapPicture picture = loadBitmap(path, [asked](QSize) { return asked; });
+        QCOMPARE(picture.fileSize, size);
+        QCOMPARE(picture.image.size(), asked);
+        const QRgb expected = bits <= 8 ? ColourZero : qRgb(0, 0, 0);
+        for (int y = 0; y < asked.height(); ++y) {
+            for (int x = 0; x < asked.width(); ++x) {
+                QCOMPARE(picture.image.pixel(x, y), expected);
+            }
+        }
+    }
+
+    // A sampled reduction still shows what is where, and a fine pattern as its mean tone: the sample is
+    // taken at places that do not follow its period. 16384 × 8192 (134 million pixels): the top half a
+    // checkerboard of single pixels, the bottom half white on the left and black on the right.
+    void sampledPicture_data()
+    {
+        QTest::addColumn<bool>("topDown");
+        QTest::newRow("bottom-up") << false;
+        QTest::newRow("top-down") << true;
+    }
+    void sampledPicture()
+    {
+        QFETCH(bool, topDown);
+        QTemporaryDir dir;
+        Layout layout;
+        layout.width = 16384;
+        layout.height = 8192;
+        layout.topDown = topDown;
+        const QString path
+            = twoColours(dir, layout, [](int x, int y) { return y < 4096 ? (x + y) % 2 == 0 : x < 8192; });
+        const QImage image = decodedAt(path, QSize(64, 32));
+        QCOMPARE(image.size(), QSize(64, 32));
+        double mean = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                mean += qRed(image.pixel(x, y)) / (16.0 * 64);
+            }
+        }
+        const double half = (qRed(ColourZero) + qRed(ColourOne)) / 2.0;
+        QVERIFY2(qAbs(mean - half) < 8,
+            qPrintable(QStringLiteral("the checkerboard's mean tone is %1").arg(mean)));
+        for (int y = 16; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                QCOMPARE(image.pixel(x, y), x < 32 ? ColourOne : ColourZero);
+            }
+        }
+    }
+
+    // An A3 page scanned at 600 dpi, 7016 × 9921, is averaged whole at any size: a line one pixel thin
+    // shows in its row and column of the reduction, as faint as its share of them.
+    void ordinaryScan()
+    {
+        QTemporaryDir dir;
+        Layout layout;
+        layout.width = 7016;
+        layout.height = 9921;
+        const int row = 5000; // inside target row 49 of 99
+        const int column = 3000; // inside target column 29 of 70
+        const QString path = twoColours(dir, layout, [](int x, int y) { return x == column || y == row; });
+        const QImage image = decodedAt(path, QSize(70, 99));
+        QCOMPARE(image.size(), QSize(70, 99));
+        for (int y = 0; y < 99; ++y) {
+            for (int x = 0; x < 70; ++x) {
+                const double down = y == 49 ? 99.0 / 9921 : 0;
+                const double across = x == 29 ? 70.0 / 7016 : 0;
+                const double share = down + across - down * across; // of the target pixel that is a line
+                const auto channel = [share](int zero, int one) {
+                    return int(std::floor(zero + (one - zero) * share + 0.5));
+                };
+                const QRgb expected = qRgb(channel(qRed(ColourZero), qRed(ColourOne)),
+                    channel(qGreen(ColourZero), qGreen(ColourOne)),
+                    channel(qBlue(ColourZero), qBlue(ColourOne)));
+                if (image.pixel(x, y) != expected) {
+                    QFAIL(qPrintable(QStringLiteral("at %1, %2: %3, expected %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(image.pixel(x, y), 8, 16)
+                                         .arg(expected, 8, 16)));
+                }
+            }
+        }
+    }
+
+    // The sampled reading unpacks single columns: at every depth they are the pixels the whole row gives.
+    void columnsAsInRow_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<quint32>("alpha"); // a mask, for 16 and 32 bits
+        for (int bits : { 1, 4, 8, 16, 24, 32 }) {
+            QTest::addRow("%d bits", bits) << bits << quint32(0);
+        }
+        QTest::newRow("32 bits with alpha") << 32 << 0xFF000000u;
+    }
+    void columnsAsInRow()
+    {
+        QFETCH(int, bits);
+        QFETCH(quint32, alpha);
+        const int width = 300;
+        QByteArray row(width * 4, Qt::Uninitialized);
+        for (int i = 0; i < row.size(); ++i) {
+            row[i] = char((i * 151 + 7) % 256);
+        }
+        PixelLayout layout = PixelLayout::trueColour();
+        if (bits <= 8) {
+            layout = PixelLayout::withPalette(bits, palette(1 << bits));
+        } else if (bits == 16) {
+            layout = PixelLayout::withMasks(16, 0xF800, 0x07E0, 0x001F, alpha);
+        } else if (bits == 32) {
+            layout = PixelLayout::withMasks(32, 0xFF0000, 0xFF00, 0xFF, alpha);
+        }
+        const auto *bytes = reinterpret_cast<const uchar *>(row.constData());
+        std::vector<QRgb> whole(width);
+        QCOMPARE(layout.unpackRow(bytes, width, whole.data(), true), -1);
+        // Neighbours, a byte's every pixel, and columns far apart; read from a byte inside the row too.
+        const std::vector<qint64> columns { 9, 10, 11, 12, 13, 14, 15, 16, 17, 101, 202, 299 };
+        for (const qint64 firstByte : { qint64(0), qint64(9 * bits / 8) }) {
+            std::vector<QRgb> some(columns.size());
+            QCOMPARE(layout.unpackColumns(bytes + firstByte, firstByte, columns.data(), int(columns.size()),
+                         some.data(), true),
+                -1);
+            for (size_t i = 0; i < columns.size(); ++i) {
+                QCOMPARE(some[i], whole[size_t(columns[i])]);
+            }
         }
     }
 

@@ -336,8 +336,8 @@ private slots:
     }
 
     // The fuzzer's corpus (tests/fuzz/corpus: the inputs that reached new code, and any that once crashed
-    // it): each is shown at the size its header gives or refused with a message for the error box; a crash
-    // or a sanitizer report fails.
+    // it, huge sparse files among them): each is shown at the size its header gives or refused with a message
+    // for the error box; a crash or a sanitizer report fails.
     void fuzzCorpus_data()
     {
         corpusRows(QStringLiteral("corpus"));
@@ -358,9 +358,21 @@ private slots:
         const QByteArray bytes = file.readAll();
         const QSize reduced(bytes.size() > 0 ? 1 + quint8(bytes.at(bytes.size() - 1)) % 61 : 1,
             bytes.size() > 1 ? 1 + quint8(bytes.at(bytes.size() - 2)) % 61 : 1);
-        for (const QSize asked : { QSize(), reduced }) {
+        // For the reduced reading, lengthened as the fuzzer does: a header claiming more than 100 million
+        // pixels stands for a sparse file of the size its file header gives.
+        QTemporaryDir dir;
+        QString lengthened = path;
+        const QSize claimed = announcedSize(path);
+        if (bytes.size() >= 6 && qint64(claimed.width()) * claimed.height() > 100'000'000) {
+            const qint64 length = qFromLittleEndian<quint32>(bytes.constData() + 2);
+            if (length > bytes.size()) {
+                lengthened = writeFile(dir, bytes, length);
+            }
+        }
+        for (const auto &[asked, reading] :
+            { std::pair { QSize(), path }, std::pair { reduced, lengthened } }) {
             try {
-                const QImage image = loadBitmap(path, [asked](QSize) { return asked; }).image;
+                const QImage image = loadBitmap(reading, [asked](QSize) { return asked; }).image;
                 const QSize announced = announcedSize(path);
                 QCOMPARE(image.size(), asked.isEmpty() ? announced : announced.boundedTo(asked));
                 // Scaled as for a box, as a deal does.
