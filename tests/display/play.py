@@ -9,10 +9,10 @@
       plays one wrong and one right row, help and FIN with real pointer events, then checks the profile file;
   play.py desktop ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       the same server with a desktop on it (openbox and a tint2 taskbar): the board covers the whole screen,
-      taskbar included, and a check and FIN work;
+      taskbar included, and two checks (AIDE clicked while the second face shows does nothing) and FIN work;
   play.py wayland ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       the program as a client of weston nested in the X server: the board covers the screen, the face shows
-      centred with its frame and modal, a drag, a check by keys, a second one after the face closed, FIN;
+      centred with its frame, a check by keys, a drag, a second check, modal to a click, FIN;
   play.py keyboard ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       no window manager, keys only: Tab, Return (a check), Return again once the face has closed, Tab to FIN
       and Return; the focus frame seen on each focused button. The program is started with Qt's options
