@@ -91,12 +91,15 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The fonts the programs ask for first (they fall back to others), and the photo formats beyond Qt's own.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, fonts-liberation, qt6-image-formats-plugins")
+# Qt's French texts (its dialogs' buttons and labels), which no library dependency brings; dpkg-shlibdeps
+# adds what it finds to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 find_program(CLASSER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(CLASSER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   # What dpkg-shlibdeps finds on Debian 12, for machines without dpkg-dev.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+    ", libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
 endif()
 include(CPack)

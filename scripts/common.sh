@@ -10,7 +10,7 @@ BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libegl-dev libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool
   xclip x11-utils imagemagick fonts-urw-base35 fonts-liberation openbox tint2 weston qt6-wayland
-  desktop-file-utils appstream dpkg-dev file)
+  desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
 
 install_missing() {
   local missing=()

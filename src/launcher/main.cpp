@@ -4,6 +4,7 @@
 // share the machine, in the folder of the learner who says they play.
 #include "game/edition.h"
 #include "launcher/launch.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     // Qt reads no option from the command line either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    QtFrench::install();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
     // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it: matched by the
     // entry's name on Wayland, and on X by the window's class, which is the application's name.

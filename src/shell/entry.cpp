@@ -2,6 +2,7 @@
 #include "shell/entry.h"
 
 #include "game/reponse.h"
+#include "platform/translations.h"
 #include "shell/form1.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int runProgram(char *programName, const Edition &edition,
     int argc = 1;
     char *argv[] = { programName ? programName : fallbackName, nullptr };
     QApplication app(argc, argv);
+    QtFrench::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(edition.title);
     QApplication::setApplicationDisplayName(edition.title);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-suivi: the adult's follow-up window over the journals the game saved.
+#include "platform/translations.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    QtFrench::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setOrganizationName(QStringLiteral("Classer"));
     QApplication::setApplicationName(QStringLiteral("classer-suivi"));

@@ -9,10 +9,10 @@
       plays one wrong and one right row, help and FIN with real pointer events, then checks the profile file;
   play.py desktop ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       the same server with a desktop on it (openbox and a tint2 taskbar): the board covers the whole screen,
-      taskbar included, and a check and FIN work;
+      taskbar included, and two checks (AIDE clicked while the second face shows does nothing) and FIN work;
   play.py wayland ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       the program as a client of weston nested in the X server: the board covers the screen, the face shows
-      centred with its frame and modal, a drag, a check by keys, a second one after the face closed, FIN;
+      centred with its frame, a check by keys, a drag, a second check, modal to a click, FIN;
   play.py keyboard ARTIFACTS PROGRAM:OBJECTS:WIDTHxHEIGHT...
       no window manager, keys only: Tab, Return (a check), Return again once the face has closed, Tab to FIN
       and Return; the focus frame seen on each focused button. The program is started with Qt's options
@@ -134,15 +134,20 @@ def region_of(rect):
     return (rect.x, rect.y, rect.right, rect.bottom)
 
 
-def verdict_face(shot, board):
-    """'smiling', 'sad' or 'neutral' while the verdict window shows (grey frame round a white panel,
-    centred on the screen), else None."""
+def verdict_shown(shot, board):
+    """Whether the verdict window shows: a grey frame round a white panel, centred on the screen."""
     v = board.verdict
     frame = [(v.x, v.y + v.h // 2), (v.x + 2, v.y + v.h // 2), (v.x + v.w // 2, v.y), (v.x + v.w // 2, v.y + 2),
              (v.right, v.y + v.h // 2), (v.x + v.w // 2, v.bottom)]
     panel = [(v.x + 3, v.y + v.h // 2), (v.x + 10, v.y + 10), (v.right - 10, v.bottom - 10)]
-    if any(shot.at(x, y) != GREY for x, y in frame) or any(shot.at(x, y) != WHITE for x, y in panel):
+    return all(shot.at(x, y) == GREY for x, y in frame) and all(shot.at(x, y) == WHITE for x, y in panel)
+
+
+def verdict_face(shot, board):
+    """'smiling', 'sad' or 'neutral' while the verdict window shows, else None."""
+    if not verdict_shown(shot, board):
         return None
+    v = board.verdict
     green = red = grey = 0
     for (r, g, b), n in shot.colours(v.x + 4, v.y + 4, v.right - 2, v.bottom - 2).items():
         if g - max(r, b) > 60:
@@ -199,7 +204,7 @@ def test_layout(session, board, workdir, program):
 
 def test_game(session, board, workdir, program):
     ticks = VerdictClock(session, board)
-    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
     ranks = wait_for_board(session, board, "dealt")
     n = board.objects
     # Where each copy is: (row, box index) by rank, and the top offset it keeps wherever it goes.
@@ -217,7 +222,7 @@ def test_game(session, board, workdir, program):
     # A wrong row first: the largest copy on the left.
     for rank in range(n, 0, -1):
         move(rank, "target", n - rank, f"wrong-{rank}")
-    ticks.check(board.check_button, "sad", "check-wrong", click_while_shown=board.help_button)
+    ticks.check(board.check_button, "sad", "check-wrong")
     expect_board(session, board, place, top, "after-wrong")
 
     # Then the right one: every copy back up, then down in order.
@@ -225,8 +230,9 @@ def test_game(session, board, workdir, program):
         move(rank, "source", rank - 1, f"back-{rank}")
     for rank in range(1, n + 1):
         move(rank, "target", rank - 1, f"right-{rank}")
-    ticks.check(board.check_button, "smiling", "check-right")
-    # The same picture is dealt again: an empty target row and a full source row.
+    # The verdict window is modal: AIDE clicked meanwhile gives no help (no guide bars, no line in the journal).
+    ticks.check(board.check_button, "smiling", "check-right", click_while_shown=board.help_button)
+    # The same picture is dealt again: an empty target row and a full source row, the guide bars hidden.
     wait_for_board(session, board, "dealt-again")
 
     session.click(*board.help_button.centre())
@@ -237,7 +243,7 @@ def test_game(session, board, workdir, program):
     status = session.wait_exit(10)
     if status != 0:
         raise TestFailure(f"the program ended with status {status} after FIN: {session.program_log()}")
-    expect_profile(workdir, ["Début", "Vérification : ", "    incorrect", "Vérification : ", "    correct",
+    expect_profile(workdir, ["Début", *ticks.lines("check-wrong", "    incorrect"), "Vérification : ", "    correct",
                              "Nouvelle partie", "Aide", "Vérification finale automatique", "Vérification : ",
                              "    vide", "Fin"])
 
@@ -266,39 +272,88 @@ def expect_board(session, board, place, top, step):
 
 
 class VerdictClock:
-    """The verdict window closes at the ticks of a 3.5 s timer that runs from start-up, so a face shows for
-    anything between 0 and 3.5 s. To see every face for sure, a check is clicked about a second after a
-    tick; each closing seen marks a tick again."""
+    """The verdict window closes at the ticks of a 3.5 s timer that runs freely from start-up, so a face shows
+    for anything between 0 and 3.5 s: nothing here may race it. Each closing seen marks a tick, and a check is
+    pressed just after one, so that its face shows about 3 s. Before any tick is known (the first check) a
+    face may come and go between two screenshots: that check is then pressed again (it must be one that
+    pressing again repeats), and `presses` keeps how many presses each step took, each a check in the
+    journal."""
 
     INTERVAL = 3.5
-    EARLIEST, LATEST = 0.8, 1.8  # after a tick
+    AFTER_TICK = 0.3  # when a check is pressed
+    TRIES = 3
 
     def __init__(self, session, board):
         self.session, self.board = session, board
-        self.tick = None  # at or after a tick: the timer starts just before the window shows
+        self.tick = None  # a time just after a tick, once a closing was seen
+        self.presses = {}
+
+    def wait_for_tick(self):
+        if self.tick is None:
+            return False
+        since = (time.monotonic() - self.tick) % self.INTERVAL
+        if not self.AFTER_TICK <= since <= self.AFTER_TICK + 0.5:
+            time.sleep((self.AFTER_TICK - since) % self.INTERVAL)
+        return True
 
     def check(self, button, face, step, click_while_shown=None, press=None):
         """Clicks the button (or calls press() instead, which types the keys that press it), then sees the
-        face and its closing."""
-        since = (time.monotonic() - self.tick) % self.INTERVAL
-        if not self.EARLIEST <= since <= self.LATEST:
-            time.sleep((self.EARLIEST + 0.2 - since) % self.INTERVAL)
-        if press:
-            press()
-        else:
-            self.session.click(*button.centre())
-        seen = self.session.wait_for(f"{step}-verdict", lambda shot: verdict_face(shot, self.board), 3,
-                                     f"the verdict window after {step}")
-        if seen != face:
-            raise TestFailure(f"the verdict after {step} shows a {seen} face, expected a {face} one")
-        if click_while_shown:
-            # The verdict window is modal: a click on the board meanwhile must change nothing.
-            self.session.click(*click_while_shown.centre())
-            if verdict_face(self.session.shot(f"{step}-clicked"), self.board) != face:
-                raise TestFailure(f"the verdict after {step} closed before the click meant to meet it")
-        self.session.wait_for(f"{step}-closed", lambda shot: verdict_face(shot, self.board) is None, 5,
-                              f"the verdict window closing after {step}")
-        self.tick = time.monotonic()
+        face and its closing. With click_while_shown, that button is clicked while the face shows, just after
+        a tick, and the caller sees after the closing that it did nothing (the board and the journal as if
+        it had not been clicked)."""
+        for _ in range(self.TRIES):
+            synced = self.wait_for_tick()
+            if click_while_shown and not synced:
+                raise TestFailure(f"{step}: a click meant to meet the face needs a check before it")
+            pressed = time.monotonic()
+            if press:
+                press()
+            else:
+                self.session.click(*button.centre())
+            self.presses[step] = self.presses.get(step, 0) + 1
+            if self.watch(face, step, pressed, click_while_shown):
+                return
+            if synced:
+                raise TestFailure(f"no verdict face seen after {step}, pressed just after a tick")
+        raise TestFailure(f"no verdict face seen after {step}, pressed {self.TRIES} times")
+
+    def watch(self, face, step, pressed, click_while_shown):
+        """Screenshots from the press until the face has shown and closed; False if none showed within two
+        ticks (it came and went unseen)."""
+        seen = None
+        while True:
+            shot = self.session.shot()
+            taken = time.monotonic()
+            shown = verdict_face(shot, self.board) if seen is None else verdict_shown(shot, self.board) or None
+            if shown is not None and seen is None:
+                seen = taken
+                self.session.shots.append((f"{step}-verdict", shot))
+                if shown != face:
+                    raise TestFailure(f"the verdict after {step} shows a {shown} face, expected a {face} one")
+                if click_while_shown:
+                    # The verdict window is modal: this click must change nothing.
+                    self.session.click(*click_while_shown.centre())
+                    if not verdict_shown(self.session.shot(f"{step}-clicked"), self.board):
+                        raise TestFailure(f"the verdict after {step} closed before the click meant to meet it, "
+                                          f"{time.monotonic() - pressed:.1f} s after a check pressed just "
+                                          "after a tick")
+            elif shown is None and seen is not None:
+                self.session.shots.append((f"{step}-closed", shot))
+                self.tick = taken  # the closing came between this screenshot and the previous one
+                return True
+            elif seen is None and taken > pressed + 2 * self.INTERVAL:
+                self.session.shots.append((f"{step}-unseen", shot))
+                self.tick = pressed
+                return False
+            elif seen is not None and taken > seen + self.INTERVAL + 5:
+                raise TestFailure(f"the verdict window after {step} did not close" + self.session.program_status())
+            if self.session.program.poll() is not None and seen is None:
+                raise TestFailure(f"the program ended before a face after {step}" + self.session.program_status())
+            time.sleep(0.02)
+
+    def lines(self, step, result):
+        """The journal's lines of the check at `step`, once for each press it took."""
+        return ["Vérification : ", result] * self.presses[step]
 
 
 def expect_profile(workdir, texts):
@@ -320,18 +375,21 @@ TASKBAR = (0xFF, 0x00, 0xFF)  # magenta: no colour of the board
 def test_desktop(session, board, workdir, program):
     session.start_desktop(TASKBAR)
     ticks = VerdictClock(session, board)
-    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
     # The banner from the top row, the bottom bar to the last one at the fitted heights: wait_for_board sees
     # every edge of the rows, the screen's first and last rows included.
     wait_for_board(session, board, "dealt")
     left = session.shot("covered").colours(0, 0, board.width, board.height).get(TASKBAR, 0)
     if left:
         raise TestFailure(f"{left} pixels of the taskbar's colour are still on the screen over the board")
-    ticks.check(board.check_button, "neutral", "check", click_while_shown=board.help_button)
+    ticks.check(board.check_button, "neutral", "check")
+    # Modal under the window manager too: AIDE clicked meanwhile gives no help.
+    ticks.check(board.check_button, "neutral", "check-again", click_while_shown=board.help_button)
+    wait_for_board(session, board, "after-check")
     ticks.check(board.leave_button, "neutral", "leave")
     expect_exit(session)
-    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification finale automatique",
-                             "Vérification : ", "    vide", "Fin"])
+    expect_profile(workdir, ["Début", *ticks.lines("check", "    vide"), "Vérification : ", "    vide",
+                             "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
 
 
 TEXT = (0, 0, 0)  # the buttons' and panels' text colour
@@ -350,8 +408,8 @@ def test_keyboard(session, board, workdir, program):
     ticks = VerdictClock(session, board)
     # Qt's own options must change nothing: the title stays the edition's (start_visible looks for it) and
     # the banner's caption stays at its left.
-    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER,
-                                       arguments=["-reverse", "-qwindowtitle", "XYZ"])
+    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER,
+                          arguments=["-reverse", "-qwindowtitle", "XYZ"])
     wait_for_board(session, board, "dealt")
     caption = session.shot("caption").region(TEXT, 0, 0, board.width, board.banner.h)
     if caption is None or caption[0] > board.h(30) or caption[2] > board.width * 2 // 3:
@@ -376,35 +434,43 @@ def test_keyboard(session, board, workdir, program):
     expect_focus("leave", "tab-to-leave")
     ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
     expect_exit(session)
-    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification : ", "    vide",
+    expect_profile(workdir, ["Début", *ticks.lines("return", "    vide"), "Vérification : ", "    vide",
                              "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
 
 
 def test_wayland(session, board, workdir, program):
     session.start_wayland()
-    # Weston draws the pointer into the screen: kept in the banner, away from every point looked at.
-    session.xdotool("mousemove", board.width * 3 // 4, board.banner.h // 4)
+
+    def painted(shot):
+        # Weston draws its pointer into the screen: put in the banner, away from every point looked at, until
+        # it has left the top-left corner where weston starts it.
+        if shot.at(1, 1) == BANNER:
+            return True
+        session.pointer_anew(board.width * 3 // 4, board.banner.h // 4)
+        return False
+
     ticks = VerdictClock(session, board)
-    ticks.tick = session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    session.start_visible(program, workdir, board.title, painted)
     # Every edge of the rows, the screen's first and last rows included: no panel above, nothing cut below.
     ranks = wait_for_board(session, board, "dealt")
     session.key("Tab")
-    # The face at the centred place with its frame (verdict_face looks there), modal: a click on AIDE meanwhile
-    # does nothing.
-    ticks.check(None, "neutral", "return", click_while_shown=board.help_button,
-                press=lambda: session.key("Return"))
+    # The face at the centred place with its frame (verdict_face looks there).
+    ticks.check(None, "neutral", "return", press=lambda: session.key("Return"))
     place = {rank: ("source", i) for i, rank in enumerate(ranks)}
     top = {rank: board.deal[rank - 1][2] for rank in ranks}
     start = board.copy_rect(board.source_boxes[ranks.index(1)], "source", 1, top[1])
     session.drag(start.centre(), board.target_boxes[0].centre())
     place[1] = ("target", 0)
     expect_board(session, board, place, top, "dragged")
-    # The keyboard is the main window's again after the face, on the check button.
-    ticks.check(None, "neutral", "return-again", press=lambda: session.key("Return"))
+    # The keyboard is the main window's again after the face, on the check button. The face is modal: a click
+    # on AIDE meanwhile gives no help.
+    ticks.check(None, "neutral", "return-again", click_while_shown=board.help_button,
+                press=lambda: session.key("Return"))
+    expect_board(session, board, place, top, "after-return-again")
     session.key("Tab")
     ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
     expect_exit(session)
-    expect_profile(workdir, ["Début", "Vérification : ", "    vide", "Vérification : ", "    correct incomplet",
+    expect_profile(workdir, ["Début", *ticks.lines("return", "    vide"), "Vérification : ", "    correct incomplet",
                              "Vérification finale automatique", "Vérification : ", "    correct incomplet",
                              "Fin"])
 

@@ -47,6 +47,9 @@ entries=("$share"/applications/*.desktop)
 [ ${#entries[@]} -eq 3 ] || fail "expected three menu entries (two editions and the follow-up), found: ${entries[*]}"
 desktop-file-validate "${entries[@]}" || fail "desktop-file-validate refused a menu entry"
 [ -x "$root/usr/bin/classer-suivi" ] || fail "the follow-up program is not in the package"
+depends=$(dpkg-deb -f "${debs[0]}" Depends)
+[[ ", $depends," == *", qt6-translations-l10n,"* ]] ||
+    fail "the package does not depend on qt6-translations-l10n (Qt's French texts): Depends: $depends"
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli refused the AppStream data"
 for entry in "${entries[@]}"; do
     icon=$(sed -n 's/^Icon=//p' "$entry")

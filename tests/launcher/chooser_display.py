@@ -6,7 +6,7 @@ chooser_display.py ARTIFACTS LAUNCHER DEMO_IMAGES
 For each screen: three learners in a fresh home; a short press on "Quitter" does nothing; a learner picks
 their button (by keys on some screens, by the pointer on others, found by their pictogram's colour); the
 edition starts in that learner's folder; FIN saves its journal there and the index notes it. Last, holding
-"Quitter" two seconds leaves without starting a game. Exit status 77: skipped (no Xvfb, xdotool or import).
+"Quitter" (two seconds) leaves without starting a game. Exit status 77: skipped (no Xvfb, xdotool or import).
 """
 
 import json
@@ -68,15 +68,42 @@ def quit_button(shot):
 
 
 def hold(session, at, seconds):
+    """A press of `seconds` on the button at `at`: how long is what is tried here."""
     session.xdotool("mousemove", "--sync", *at, "mousedown", 1)
     time.sleep(seconds)
     session.xdotool("mouseup", 1)
 
 
+def hold_until_exit(session, at, timeout):
+    """Holds the button at `at` down until the launcher ends (at most `timeout` seconds): however late a busy
+    machine lets it see the press, it is held as long as it needs."""
+    session.xdotool("mousemove", "--sync", *at, "mousedown", 1)
+    try:
+        return session.program.wait(timeout)
+    except subprocess.TimeoutExpired:
+        raise TestFailure(f"the launcher was still running after Quitter was held {timeout} s")
+    finally:
+        session.xdotool("mouseup", 1)
+
+
+def wait_for_window_manager(session):
+    """Until a window manager has said it runs (_NET_SUPPORTING_WM_CHECK on the root window)."""
+    def running():
+        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
+        return b"window id" in found
+    deadline = time.monotonic() + 20
+    while not running():
+        if time.monotonic() > deadline:
+            raise TestFailure("openbox did not start within 20 s")
+        time.sleep(0.1)
+
+
 def play_session(session, launcher, home, edition, learner, by_keys):
     shot = start_launcher(session, launcher, home, edition)
     hold(session, quit_button(shot), 0.5)
-    time.sleep(2)
+    # The launcher takes the learner's choice below after the short press: had the press left, no game would
+    # start.
     if session.program.poll() is not None or session.shot("after a short press").at(shot.width // 2, 2) != BANNER:
         raise TestFailure("a short press on Quitter left the chooser")
     if by_keys:
@@ -90,7 +117,6 @@ def play_session(session, launcher, home, edition, learner, by_keys):
                      and subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                         env=session.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL).stdout.split(), 20, f"the game {title}")
-    time.sleep(1)
     # FIN, in the bottom bar at 560,457 of the 650 × 500 design.
     session.click(560 * session.width // 650, 457 * session.height // 500)
     status = session.wait_exit(15)
@@ -113,8 +139,7 @@ def play_session(session, launcher, home, edition, learner, by_keys):
 
 def leave_by_long_press(session, launcher, home):
     shot = start_launcher(session, launcher, home, "classer")
-    hold(session, quit_button(shot), 2.6)
-    status = session.wait_exit(10)
+    status = hold_until_exit(session, quit_button(shot), 20)
     if status != 0 or any(n.startswith("eleve-") for n in os.listdir(os.path.join(home, "Classer"))):
         raise TestFailure("holding Quitter did not leave without a game")
 
@@ -129,8 +154,8 @@ def main():
              ((650, 500), True, "classer", 1, False), ((1920, 1080), True, "classer3", 2, True)]
     failed = False
     for (width, height), managed, edition, learner, by_keys in cases:
-        if managed and not shutil.which("openbox"):
-            print("SKIP: openbox is not installed, the chooser is not tried under a window manager")
+        if managed and not (shutil.which("openbox") and shutil.which("xprop")):
+            print("SKIP: openbox or xprop is not installed, the chooser is not tried under a window manager")
             continue
         name = f"{width}x{height}-{'openbox' if managed else 'bare'}"
         session = XSession(width, height, os.path.join(artifacts, name))
@@ -140,7 +165,7 @@ def main():
             if managed:
                 wm = subprocess.Popen(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
-                time.sleep(1)
+                wait_for_window_manager(session)
             play_session(session, launcher, home, edition, learner, by_keys)
             if not managed:
                 fresh = make_home(demo)
