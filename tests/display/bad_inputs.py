@@ -160,6 +160,15 @@ class Game:
                 self.own(root, *(os.path.join(root, name) for name in dirs + files))
             self.own(self.session.runtime, home, runtime)
             env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+            # The sanitizers' suppressions, where the tree lies under a folder nobody cannot enter (/root).
+            if "LSAN_OPTIONS" in env:
+                options = env["LSAN_OPTIONS"].split(":")
+                for i, option in enumerate(options):
+                    if option.startswith("suppressions="):
+                        copy = shutil.copy(option.split("=", 1)[1], home)
+                        self.own(copy)
+                        options[i] = f"suppressions={copy}"
+                env["LSAN_OPTIONS"] = ":".join(options)
             command = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
                        "--", self.program]
         with open(os.path.join(self.session.runtime, "program.log"), "wb") as log:
