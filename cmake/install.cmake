@@ -89,17 +89,27 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The fonts the programs ask for first (they fall back to others), and the photo formats beyond Qt's own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, fonts-liberation, qt6-image-formats-plugins")
-# Qt's French texts (its dialogs' buttons and labels), which no library dependency brings; dpkg-shlibdeps
-# adds what it finds to this.
+# The fonts the programs ask for first (they fall back to others), DejaVu that Qt's default font resolves to
+# (the chart's axis labels), and the photo formats beyond Qt's own.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "fonts-urw-base35, fonts-liberation, fonts-dejavu-core, qt6-image-formats-plugins")
+# Qt's French texts (its dialogs' buttons and labels), which no library dependency brings; from libheif 1.16
+# (Debian 13) its codecs are plugin packages: the HEIC photo import needs the HEVC decoder. dpkg-shlibdeps adds
+# its findings to these.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(_classer_libheif QUIET libheif)
+endif()
+if(_classer_libheif_FOUND AND _classer_libheif_VERSION VERSION_GREATER_EQUAL 1.16)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libheif-plugin-libde265")
+endif()
 find_program(CLASSER_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(CLASSER_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   # What dpkg-shlibdeps finds on Debian 12, for machines without dpkg-dev.
-  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-    ", libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
+  string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${CPACK_DEBIAN_PACKAGE_DEPENDS}
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6svg6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
 endif()
 include(CPack)

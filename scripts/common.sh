@@ -4,13 +4,25 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 
-# Made for Debian 12 (bookworm), installed without Recommends: every package the build and the tests need is
-# named, including those CMake finds that Qt's development packages only recommend (scripts/check-packages
-# checks it).
-PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libegl-dev libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool
-  xclip x11-utils imagemagick fonts-urw-base35 fonts-liberation openbox tint2 weston qt6-wayland
+# Made for Debian 12 (bookworm) and 13 (trixie), installed without Recommends: every package the build and the
+# tests need is named, including those CMake finds that Qt's development packages only recommend and the fonts
+# the programs and the tests draw with (scripts/check-packages checks it). Where the releases differ, each
+# gets its own names; a later release takes Debian 13's.
+PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev libegl-dev
+  libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool xclip
+  x11-utils imagemagick fonts-urw-base35 fonts-liberation fonts-dejavu-core openbox tint2 weston qt6-wayland
   desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
+DEBIAN_CODENAME=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+if [ "$DEBIAN_CODENAME" = bookworm ]; then
+  # Qt's OpenGL module is a package of its own; libheif carries its codecs.
+  PACKAGES+=(libqt6opengl6-dev)
+else
+  # qt6-base-dev holds the OpenGL module; libheif's codecs are plugins: the HEVC decoder for the photo
+  # import, the encoder for heif-enc, with which the tests make their HEIC photos.
+  PACKAGES+=(libheif-plugin-libde265 libheif-plugin-x265)
+fi
+# Written in tests/display by Python as it imports the tests' helpers: never left in the tree.
+export PYTHONDONTWRITEBYTECODE=1
 
 install_missing() {
   local missing=()
@@ -25,8 +37,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() {
+configure() {
   local dir=$1; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+configure_and_build() {
+  configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }

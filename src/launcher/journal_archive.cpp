@@ -4,10 +4,10 @@
 #include "journal/journal_format.h"
 #include "journal/profile_store.h"
 #include "launcher/disk_sync.h"
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -129,11 +129,11 @@ QString archivesFolder(const QString &gameFolder)
 QStringList profileFileNames(const QString &gameFolder)
 {
     QStringList names;
-    QDirIterator it(profileFolder(gameFolder), QDir::Files | QDir::Hidden);
-    while (it.hasNext()) {
-        it.next();
-        if (ProfileStore::profileNumber(it.fileName()) > 0) {
-            names << it.fileName();
+    const QDir folder(profileFolder(gameFolder));
+    for (const QString &name : listEntryNames(folder.path())) {
+        if (ProfileStore::profileNumber(name) > 0
+            && entryKind(folder.filePath(name)) == EntryKind::RegularFile) {
+            names << name;
         }
     }
     return names;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,33 @@ EntryKind entryKind(const QString &path)
 #endif
 }
 
+QStringList listEntryNames(const QString &folder)
+{
+    QStringList names;
+#ifdef Q_OS_UNIX
+    // Read by hand: Qt 6.8's QDirIterator ends the listing at the first name that is not valid UTF-8.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0) {
+            names.append(QFile::decodeName(name));
+        }
+    }
+    ::closedir(dir);
+#else
+    // System takes in broken links; NoDotAndDotDot drops "." and ".." by name.
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names.append(it.fileName());
+    }
+#endif
+    return names;
+}
+
 bool listsBefore(const QString &a, const QString &b)
 {
     // Code unit by code unit, as the file system's upper-case table does: no change of length.
@@ -82,18 +110,16 @@ DirectorySnapshot takeSnapshot(const QString &folder)
         return snapshot;
     }
     snapshot.status = DirectorySnapshot::Status::Listed;
-    // System takes in pipes, devices, sockets and broken links; NoDotAndDotDot drops "." and ".." by name.
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names = listEntryNames(folder);
     const QDir dir(folder);
 #ifdef Q_OS_UNIX
     // Each entry is looked up from the folder already open, not from the working directory again: a folder
     // of pictures can hold thousands of entries.
     const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 #endif
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
+    for (const QString &name : names) {
 #ifdef Q_OS_UNIX
+        // The name as the program will open it: one that does not come back to the same bytes leads nowhere.
         EntryKind kind = EntryKind::Missing;
         if (folderFd >= 0) {
             struct stat info; // filled by a successful call

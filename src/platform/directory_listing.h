@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What an entry of a folder is, after following symbolic links.
 enum class EntryKind {
@@ -28,6 +29,11 @@ struct DirectorySnapshot
     Status status = Status::Missing;
     QList<DirectoryEntry> entries; // every entry but "." and "..", hidden ones included, in listing order
 };
+
+// The names of the entries of `folder` but "." and "..", hidden ones included, in the file system's order;
+// empty if it cannot be opened. A name that is not valid UTF-8 comes with U+FFFD for each bad byte, and
+// every entry after it is listed too.
+QStringList listEntryNames(const QString &folder);
 
 // Lists `folder` now, in listing order (see listsBefore), each entry with its kind.
 DirectorySnapshot takeSnapshot(const QString &folder);

@@ -176,6 +176,15 @@ class Game:
                 self.own(root, *(os.path.join(root, name) for name in dirs + files))
             self.own(self.session.runtime, home, runtime)
             env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+            # The sanitizers' suppressions, where the tree lies under a folder nobody cannot enter (/root).
+            if "LSAN_OPTIONS" in env:
+                options = env["LSAN_OPTIONS"].split(":")
+                for i, option in enumerate(options):
+                    if option.startswith("suppressions="):
+                        copy = shutil.copy(option.split("=", 1)[1], home)
+                        self.own(copy)
+                        options[i] = f"suppressions={copy}"
+                env["LSAN_OPTIONS"] = ":".join(options)
             command = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
                        "--", self.program]
         with open(os.path.join(self.session.runtime, "program.log"), "wb") as log:
@@ -366,7 +375,7 @@ def cannot_save(game):
     personal = os.path.join(game.workdir, "personnalisation")
     profiles = os.path.join(personal, "profil")
     os.rmdir(profiles)
-    full_disk = private_tmpfs(personal)
+    why_no_full_disk = private_tmpfs(personal)
     with open(profiles, "w") as f:
         f.write("un fichier à la place du dossier\n")
     game.start()
@@ -378,7 +387,7 @@ def cannot_save(game):
     os.mkdir(profiles)
     game.own(profiles)
     tries = 2
-    if full_disk:
+    if why_no_full_disk is None:
         filler = os.path.join(personal, "remplissage")
         fill(filler)
         game.leave()
@@ -388,7 +397,7 @@ def cannot_save(game):
         os.remove(filler)
         tries = 3
     else:
-        print("  (the full disk is left out: a private tmpfs needs root)")
+        print(f"  (the full disk is left out: {why_no_full_disk})")
     game.leave()
     game.expect_exit("leave")
     expect_profile(game.workdir, ["Début", *LEAVE_EMPTY * tries])
@@ -422,17 +431,22 @@ def fill(path):
 
 
 def private_tmpfs(path):
-    """Mounts a 64 KiB tmpfs on path, seen by this test and its children only. False where it cannot."""
+    """Mounts a 64 KiB tmpfs on path, seen by this test and its children only. None if mounted, else why not."""
     if os.geteuid() != 0 or shutil.which("mount") is None:
-        return False
+        return "a private tmpfs needs root"
     libc = ctypes.CDLL(None, use_errno=True)
     CLONE_NEWNS = 0x00020000
     if not getattr(private_tmpfs, "done", False):
         if libc.unshare(CLONE_NEWNS) != 0:
-            return False
-        subprocess.run(["mount", "--make-rprivate", "/"], check=True)
+            return "no mount namespace of its own can be made here"
+        # Without this a mount on a shared folder would reach the system's namespace too. In a chroot whose
+        # root is no mount point of its own, / cannot be made private.
+        if subprocess.run(["mount", "--make-rprivate", "/"], stderr=subprocess.DEVNULL).returncode != 0:
+            return "/ is not a mount point here (a chroot?), so a tmpfs would not stay private"
         private_tmpfs.done = True
-    return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0777", "tmpfs", path]).returncode == 0
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k,mode=0777", "tmpfs", path]).returncode != 0:
+        return "mounting a tmpfs failed"
+    return None
 
 
 SCENARIOS = [("not-pictures", not_pictures), ("bad-bitmaps", bad_bitmaps), ("no-picture", no_picture),

@@ -40,6 +40,14 @@ debs=("$tmp"/cpack/*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb, found: ${debs[*]}"; fi
 root=$tmp/root
 dpkg-deb -x "${debs[0]}" "$root"
+
+# Where libheif's HEVC decoder is a plugin package of its own (Debian 13), no library dependency brings it,
+# and without it the photo import reads no HEIC: the package must name it.
+decoder=$(dpkg -S '*/libheif/plugins/libheif-libde265.so' 2>/dev/null | sed 's/[:,].*//' | head -n 1 || true)
+if [ -n "$decoder" ]; then
+    dpkg-deb -f "${debs[0]}" Depends | tr ',' '\n' | grep -qx " *$decoder *" ||
+        fail "the package does not depend on $decoder: $(dpkg-deb -f "${debs[0]}" Depends)"
+fi
 share=$root/usr/share
 
 # The menu entries and the AppStream data, as software centres and menus read them.

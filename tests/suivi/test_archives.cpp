@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 using namespace journal_folders;
 
@@ -48,6 +49,10 @@ public:
         QFile notes(second + QStringLiteral("/notes.txt"));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         writeJournal(second + QStringLiteral("/ancien"), 9, march(1));
+        // A name that is not valid UTF-8 (Latin-1 "été") hides none of the archives listed after it.
+        FILE *latin1 = std::fopen((QFile::encodeName(archives()) + "/\xe9t\xe9.txt").constData(), "w");
+        QVERIFY(latin1 != nullptr);
+        std::fclose(latin1);
     }
     QString root() const { return m_dir.path(); }
     QString profiles() const { return m_dir.filePath(QStringLiteral("personnalisation/profil")); }

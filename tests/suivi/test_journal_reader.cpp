@@ -12,6 +12,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -532,6 +534,10 @@ private slots:
         QVERIFY(QFile::link(dir.filePath("gone"), at(5)));
         writeFile(at(6), QByteArray());
         QVERIFY(QFile::link(at(7), at(7)));
+        // A name that is not valid UTF-8 (Latin-1 "été") hides none of the entries listed after it.
+        FILE *latin1 = std::fopen((QFile::encodeName(dir.path()) + "/\xe9t\xe9.txt").constData(), "w");
+        QVERIFY(latin1 != nullptr);
+        std::fclose(latin1);
 
         const struct
         {
@@ -568,12 +574,12 @@ private slots:
     {
         QTest::addColumn<QDateTime>("utc");
         QTest::addColumn<QDateTime>("local");
-        QTest::newRow("winter, UTC+1") << QDateTime(QDate(2024, 1, 15), QTime(23, 30, 5, 250), Qt::UTC)
-                                       << QDateTime(QDate(2024, 1, 16), QTime(0, 30, 5, 250));
-        QTest::newRow("summer, UTC+2") << QDateTime(QDate(2024, 7, 1), QTime(16, 0), Qt::UTC)
+        QTest::newRow("winter, UTC+1") << QDateTime(QDate(2024, 1, 15), QTime(23, 30, 5, 250),
+            QTimeZone::utc()) << QDateTime(QDate(2024, 1, 16), QTime(0, 30, 5, 250));
+        QTest::newRow("summer, UTC+2") << QDateTime(QDate(2024, 7, 1), QTime(16, 0), QTimeZone::utc())
                                        << QDateTime(QDate(2024, 7, 1), QTime(18, 0));
-        QTest::newRow("just after the clocks went forward") << QDateTime(
-            QDate(2024, 3, 31), QTime(1, 0, 1), Qt::UTC) << QDateTime(QDate(2024, 3, 31), QTime(3, 0, 1));
+        QTest::newRow("just after the clocks went forward") << QDateTime(QDate(2024, 3, 31), QTime(1, 0, 1),
+            QTimeZone::utc()) << QDateTime(QDate(2024, 3, 31), QTime(3, 0, 1));
     }
 
     void modificationTimeAsTheLocalClockShowedIt()

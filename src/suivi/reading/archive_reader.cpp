@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/reading/archive_reader.h"
 
+#include "platform/directory_listing.h"
+
 #include <QDir>
 
 namespace JournalReader {
@@ -14,7 +16,14 @@ QList<JournalPlace> withArchives(const QString &profileFolder, const QString &le
 {
     QList<JournalPlace> places { JournalPlace { profileFolder, {}, learner } };
     const QDir archives(archivesFolder(profileFolder));
-    const QStringList names = archives.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Its sub-folders, hidden ones left out, by name.
+    QStringList names;
+    for (const QString &name : listEntryNames(archives.path())) {
+        if (!name.startsWith(u'.') && entryKind(archives.filePath(name)) == EntryKind::Folder) {
+            names << name;
+        }
+    }
+    names.sort();
     for (const QString &name : names) {
         places << JournalPlace { archives.filePath(name), name, learner };
     }

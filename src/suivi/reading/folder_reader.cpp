@@ -3,10 +3,11 @@
 
 #include "journal/journal_format.h"
 #include "journal/profile_store.h"
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 #include "suivi/reading/journal_parser.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -142,13 +143,11 @@ std::vector<Listed> listPlaces(const QList<JournalPlace> &places)
 {
     std::vector<Listed> files;
     for (qsizetype place = 0; place < places.size(); ++place) {
-        // System takes in pipes, devices, sockets and broken links, so that each gets its note.
-        QDirIterator it(
-            places.at(place).folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            it.next();
-            if (const int number = ProfileStore::profileNumber(it.fileName()); number > 0) {
-                files.push_back({ it.fileInfo(), number, int(place) });
+        // Every entry, pipes, devices, sockets and broken links too, so that each gets its note.
+        const QDir folder(places.at(place).folder);
+        for (const QString &name : listEntryNames(folder.path())) {
+            if (const int number = ProfileStore::profileNumber(name); number > 0) {
+                files.push_back({ QFileInfo(folder.filePath(name)), number, int(place) });
             }
         }
     }
