@@ -15,12 +15,8 @@ void colourAllTargetBoxes(Board &board)
 void stepHelp(Board &board, Journal &journal)
 {
     journal.AddEvent(JournalEvent::Help);
-    switch (board.HelpLevel) {
-    case 0:
-        board.HelpLevel = 1;
-        break;
-    case 1:
-        board.HelpLevel = 2;
+    board.HelpLevel = nextHelpLevel(board.HelpLevel);
+    if (board.HelpLevel == 2) {
         // Empty boxes keep the grey they have.
         for (int i = 0; i < board.objectCount(); ++i) {
             const int rank = board.slot({ Row::Target, i }).SlotRank;
@@ -28,10 +24,7 @@ void stepHelp(Board &board, Journal &journal)
                 board.targetBoxColours[i] = TargetColour(i + 1, rank);
             }
         }
-        break;
-    default:
-        board.HelpLevel = 0;
+    } else if (board.HelpLevel == 0) {
         std::ranges::fill(board.targetBoxColours, BoxColour::Grey);
-        break;
     }
 }

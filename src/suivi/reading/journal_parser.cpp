@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/reading/journal_parser.h"
 
+#include "game/help.h"
 #include "journal/journal_format.h"
 
 #include <QStringEncoder>
@@ -140,7 +141,7 @@ public:
         switch (record.kind) {
         case Kind::Help:
             ++m_game.helpClicks;
-            m_level = (m_level + 1) % 3;
+            m_level = nextHelpLevel(m_level);
             m_game.highestHelpLevel = std::max(m_game.highestHelpLevel, m_level);
             break;
         case Kind::Verdict:
