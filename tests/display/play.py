@@ -177,6 +177,11 @@ def make_working_folder():
     return folder
 
 
+# How long a click's effect may take to show: a sanitizer build on a loaded machine needed more than 5 s.
+# Each wait ends as soon as the effect shows.
+SHOWN_WITHIN = 15
+
+
 def wait_for_board(session, board, name):
     """Until the whole board shows as dealt: every edge right and a full source row. Returns the ranks."""
     points = edge_points(board)
@@ -236,7 +241,8 @@ def test_game(session, board, workdir, program):
     wait_for_board(session, board, "dealt-again")
 
     session.click(*board.help_button.centre())
-    session.wait_for("help", lambda shot: all(shot.at(b.x + 2, b.bottom - 2) == TEAL for b in board.bars), 5,
+    session.wait_for("help", lambda shot: all(shot.at(b.x + 2, b.bottom - 2) == TEAL for b in board.bars),
+                     SHOWN_WITHIN,
                      "the guide bars after AIDE")
 
     ticks.check(board.leave_button, "neutral", "leave")
@@ -266,7 +272,7 @@ def expect_board(session, board, place, top, step):
         return seen == expected
 
     try:
-        session.wait_for(step, shows, 5, f"the board after step {step}")
+        session.wait_for(step, shows, SHOWN_WITHIN, f"the board after step {step}")
     except TestFailure as failure:
         raise TestFailure(f"{failure}: expected {expected}, seen {seen}")
 
@@ -421,7 +427,7 @@ def test_keyboard(session, board, workdir, program):
         def seen(shot):
             framed = [other for other, button in buttons.items() if focus_frame(shot, button)]
             return framed == ([name] if name else [])
-        session.wait_for(step, seen, 5, f"the focus frame on {name or 'no button'} alone")
+        session.wait_for(step, seen, SHOWN_WITHIN, f"the focus frame on {name or 'no button'} alone")
 
     # Button1, focused at start, is hidden under the bottom bar: no frame shows.
     expect_focus(None, "start")
