@@ -49,19 +49,20 @@ EntryKind entryKind(const QString &path)
 #endif
 }
 
-QStringList listEntryNames(const QString &folder)
+QList<ListedEntry> listEntries(const QString &folder)
 {
-    QStringList names;
+    QList<ListedEntry> entries;
 #ifdef Q_OS_UNIX
     // Read by hand: Qt 6.8's QDirIterator ends the listing at the first name that is not valid UTF-8.
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (dir == nullptr) {
-        return names;
+        return entries;
     }
     while (const struct dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (qstrcmp(name, ".") != 0 && qstrcmp(name, "..") != 0) {
-            names.append(QFile::decodeName(name));
+            // A file system that does not tell the kind says DT_UNKNOWN: the entry is then looked up.
+            entries.append({ QFile::decodeName(name), entry->d_type == DT_REG });
         }
     }
     ::closedir(dir);
@@ -70,9 +71,18 @@ QStringList listEntryNames(const QString &folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        names.append(it.fileName());
+        entries.append({ it.fileName(), it.fileInfo().isFile() && !it.fileInfo().isSymLink() });
     }
 #endif
+    return entries;
+}
+
+QStringList listEntryNames(const QString &folder)
+{
+    QStringList names;
+    for (const ListedEntry &entry : listEntries(folder)) {
+        names.append(entry.name);
+    }
     return names;
 }
 

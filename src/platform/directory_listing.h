@@ -30,9 +30,19 @@ struct DirectorySnapshot
     QList<DirectoryEntry> entries; // every entry but "." and "..", hidden ones included, in listing order
 };
 
-// The names of the entries of `folder` but "." and "..", hidden ones included, in the file system's order;
-// empty if it cannot be opened. A name that is not valid UTF-8 comes with U+FFFD for each bad byte, and
-// every entry after it is listed too.
+// An entry as its folder lists it: its name, and whether the listing itself says it is a regular file (not
+// a link to one), which a reader can then open without looking the entry up first.
+struct ListedEntry
+{
+    QString name;
+    bool regularFile = false;
+};
+
+// The entries of `folder` but "." and "..", hidden ones included, in the file system's order; empty if it
+// cannot be opened. A name that is not valid UTF-8 comes with U+FFFD for each bad byte, and every entry
+// after it is listed too.
+QList<ListedEntry> listEntries(const QString &folder);
+// Their names alone.
 QStringList listEntryNames(const QString &folder);
 
 // Lists `folder` now, in listing order (see listsBefore), each entry with its kind.

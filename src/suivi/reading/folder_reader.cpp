@@ -27,7 +27,9 @@ using JournalReader::JournalPlace;
 // come from the file once open, so that the file system is asked once per file, as any reading asks it.
 struct Listed
 {
-    QFileInfo info;
+    QString path;
+    QString fileName;
+    bool regularFile = false; // as the listing says: opened without a look-up first
     int profileNumber = 0;
     int place = 0; // its index in the places read
 };
@@ -64,8 +66,8 @@ public:
     JournalSession listedSession(const Listed &file) const
     {
         JournalSession session;
-        session.path = file.info.filePath();
-        session.fileName = file.info.fileName();
+        session.path = file.path;
+        session.fileName = file.fileName;
         session.profileNumber = file.profileNumber;
         session.archive = m_places.at(file.place).archive;
         session.learner = m_places.at(file.place).learner;
@@ -76,19 +78,21 @@ public:
     JournalSession read(const Listed &file) const
     {
         JournalSession session = listedSession(file);
-        const QFileInfo &info = file.info;
-        // A link that leads to nothing is opened for the reason why (gone, or a loop of links).
-        if (!info.isFile() && !(info.isSymLink() && !info.exists())) {
-            session.modified = info.lastModified();
-            if (!info.exists()) {
-                session.note = QStringLiteral("Le fichier n'existe plus.");
-            } else if (info.isDir()) {
-                session.note = QStringLiteral("C'est un dossier, pas un fichier.");
-            } else {
-                // Opening a pipe or a device of that name would wait for a writer, or never end.
-                session.note = QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.");
+        if (!file.regularFile) {
+            const QFileInfo info(file.path);
+            // A link that leads to nothing is opened for the reason why (gone, or a loop of links).
+            if (!info.isFile() && !(info.isSymLink() && !info.exists())) {
+                session.modified = info.lastModified();
+                if (!info.exists()) {
+                    session.note = QStringLiteral("Le fichier n'existe plus.");
+                } else if (info.isDir()) {
+                    session.note = QStringLiteral("C'est un dossier, pas un fichier.");
+                } else {
+                    // Opening a pipe or a device of that name would wait for a writer, or never end.
+                    session.note = QStringLiteral("Ce n'est pas un fichier ordinaire : il n'a pas été lu.");
+                }
+                return session;
             }
-            return session;
         }
         QFile reading(session.path);
         errno = 0;
@@ -145,9 +149,10 @@ std::vector<Listed> listPlaces(const QList<JournalPlace> &places)
     for (qsizetype place = 0; place < places.size(); ++place) {
         // Every entry, pipes, devices, sockets and broken links too, so that each gets its note.
         const QDir folder(places.at(place).folder);
-        for (const QString &name : listEntryNames(folder.path())) {
-            if (const int number = ProfileStore::profileNumber(name); number > 0) {
-                files.push_back({ QFileInfo(folder.filePath(name)), number, int(place) });
+        for (const ListedEntry &entry : listEntries(folder.path())) {
+            if (const int number = ProfileStore::profileNumber(entry.name); number > 0) {
+                files.push_back(
+                    { folder.filePath(entry.name), entry.name, entry.regularFile, number, int(place) });
             }
         }
     }
