@@ -17,12 +17,19 @@ int main(int argc, char **argv)
         only = args.takeAt(1);
     }
     int failures = 0;
+    int run = 0;
     for (const auto &entry : testing_registry::entries()) {
         if (!only.isEmpty() && only != QLatin1String(entry.name)) {
             continue;
         }
         auto test = entry.make();
         failures += QTest::qExec(test.get(), args);
+        ++run;
+    }
+    // A misspelt class name must not pass by running nothing.
+    if (run == 0) {
+        qCritical("No test class named %s", qPrintable(only));
+        return 1;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures hold as many pixels as the screen shows over them: run as well with QT_SCALE_FACTOR=2 (the
-// test shell_scale_factor_2), where every one of them has twice its logical size in pixels.
+// test shell.PixelRatioTest.scaleFactor2), where every one of them has twice its logical size in pixels.
 #include "fixture.h"
 #include "registry.h"
 

@@ -129,4 +129,4 @@ private slots:
 };
 
 REGISTER_TEST(TimeFormatTest);
-#include "time_format_test.moc"
+#include "test_time_format.moc"

@@ -577,4 +577,4 @@ private slots:
 };
 
 REGISTER_TEST(ProfileStoreTest);
-#include "profile_store_test.moc"
+#include "test_profile_store.moc"

@@ -129,4 +129,4 @@ private slots:
 };
 
 REGISTER_TEST(JournalTest);
-#include "journal_test.moc"
+#include "test_journal.moc"
