@@ -6,7 +6,7 @@
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/picture_folder_model.h"
-#include "suivi/pictures/picture_row_delegate.h"
+#include "suivi/pictures/picture_table.h"
 #include "suivi/start_folder.h"
 
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,31 +100,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new PictureRowDelegate(thumbnail, devicePixelRatioF(), m_table));
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideMiddle);
-    m_table->setIconSize(thumbnail);
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(thumbnail.height() + 6);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    const QFontMetrics metrics = fontMetrics();
-    m_table->setColumnWidth(
-        PictureFolderModel::Turn, metrics.horizontalAdvance(QStringLiteral("Ordre")) + 24);
-    m_table->setColumnWidth(
-        PictureFolderModel::Name, thumbnail.width() + metrics.horizontalAdvance(QLatin1Char('M')) * 18);
-    m_table->setColumnWidth(
-        PictureFolderModel::Size, metrics.horizontalAdvance(QStringLiteral("Taille (pixels)")) + 24);
-    m_table->setAccessibleName(QStringLiteral("Images du dossier"));
-    m_table->setDragDropMode(QAbstractItemView::DragDrop);
-    m_table->setDefaultDropAction(Qt::MoveAction);
-    m_table->setDragDropOverwriteMode(false);
-    m_table->setDropIndicatorShown(true);
+    setUpPictureTable(m_table, m_model, thumbnail, devicePixelRatioF(), fontMetrics());
     // Queued: the renaming lists the folder again, which must not happen inside the view's drop handler.
     connect(
         m_model, &PictureFolderModel::moveRequested, this,
