@@ -24,6 +24,11 @@ def write_picture(path):
     write_bmp(path, PICTURE_SIZE, PICTURE_SIZE, PICTURE)
 
 
+def start_game(session, board, program, workdir, arguments=()):
+    """Starts the game and waits until its window shows its banner at the top left and bears its title."""
+    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER, arguments)
+
+
 def edge_points(board):
     """(x, y, allowed colours, what) on both sides of every edge of the board as dealt."""
     points = []

@@ -21,7 +21,8 @@ sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import runner  # noqa: E402
-from board import BANNER, Board  # noqa: E402
+from board import Board  # noqa: E402
+from board_screen import start_game  # noqa: E402
 from pixels import TestFailure  # noqa: E402
 
 CONVERT = "/usr/bin/convert"
@@ -70,7 +71,7 @@ def add_photos(run, suivi, workdir, photos):
 def play_on_folder(run, game, workdir):
     board = Board(4, 650, 500)
     session = run.session(650, 500, "game")
-    session.start_visible(game, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    start_game(session, board, game, workdir)
     width = board.deal[3][0]  # the largest copy: the whole picture, square
 
     def largest_copy(shot):

@@ -32,19 +32,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import runner  # noqa: E402
 from board import BANNER, TEAL, Board  # noqa: E402
-from board_screen import SHOWN_WITHIN, Copies, expect_profile, wait_for_board, write_picture  # noqa: E402
+from board_screen import (SHOWN_WITHIN, Copies, expect_profile, start_game, wait_for_board,  # noqa: E402
+                          write_picture)
 from pixels import TestFailure  # noqa: E402
 from verdict_clock import VerdictClock  # noqa: E402
 
 
 def test_layout(session, board, workdir, program):
-    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    start_game(session, board, program, workdir)
     wait_for_board(session, board, "board")
 
 
 def test_game(session, board, workdir, program):
     ticks = VerdictClock(session, board)
-    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    start_game(session, board, program, workdir)
     ranks = wait_for_board(session, board, "dealt")
     n = board.objects
     copies = Copies(session, board, ranks)
@@ -70,7 +71,7 @@ def test_game(session, board, workdir, program):
                      "the guide bars after AIDE")
 
     ticks.check(board.leave_button, "neutral", "leave")
-    expect_exit(session)
+    session.expect_exit(10)
     expect_profile(workdir, ["Début", *ticks.lines("check-wrong", "    incorrect"), "Vérification : ", "    correct",
                              "Nouvelle partie", "Aide", "Vérification finale automatique", "Vérification : ",
                              "    vide", "Fin"])
@@ -82,7 +83,7 @@ TASKBAR = (0xFF, 0x00, 0xFF)  # magenta: no colour of the board
 def test_desktop(session, board, workdir, program):
     session.start_desktop(TASKBAR)
     ticks = VerdictClock(session, board)
-    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
+    start_game(session, board, program, workdir)
     # The banner from the top row, the bottom bar to the last one at the fitted heights: wait_for_board sees
     # every edge of the rows, the screen's first and last rows included.
     wait_for_board(session, board, "dealt")
@@ -94,7 +95,7 @@ def test_desktop(session, board, workdir, program):
     ticks.check(board.check_button, "neutral", "check-again", click_while_shown=board.help_button)
     wait_for_board(session, board, "after-check")
     ticks.check(board.leave_button, "neutral", "leave")
-    expect_exit(session)
+    session.expect_exit(10)
     expect_profile(workdir, ["Début", *ticks.lines("check", "    vide"), "Vérification : ", "    vide",
                              "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
 
@@ -113,10 +114,9 @@ def focus_frame(shot, button):
 
 def test_keyboard(session, board, workdir, program):
     ticks = VerdictClock(session, board)
-    # Qt's own options must change nothing: the title stays the edition's (start_visible looks for it) and
+    # Qt's own options must change nothing: the title stays the edition's (start_game looks for it) and
     # the banner's caption stays at its left.
-    session.start_visible(program, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER,
-                          arguments=["-reverse", "-qwindowtitle", "XYZ"])
+    start_game(session, board, program, workdir, arguments=["-reverse", "-qwindowtitle", "XYZ"])
     wait_for_board(session, board, "dealt")
     caption = session.shot("caption").region(TEXT, 0, 0, board.width, board.banner.h)
     if caption is None or caption[0] > board.h(30) or caption[2] > board.width * 2 // 3:
@@ -140,7 +140,7 @@ def test_keyboard(session, board, workdir, program):
     session.key("Tab")
     expect_focus("leave", "tab-to-leave")
     ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
-    expect_exit(session)
+    session.expect_exit(10)
     expect_profile(workdir, ["Début", *ticks.lines("return", "    vide"), "Vérification : ", "    vide",
                              "Vérification finale automatique", "Vérification : ", "    vide", "Fin"])
 
@@ -172,16 +172,10 @@ def test_wayland(session, board, workdir, program):
     copies.expect("after-return-again")
     session.key("Tab")
     ticks.check(None, "neutral", "leave", press=lambda: session.key("Return"))
-    expect_exit(session)
+    session.expect_exit(10)
     expect_profile(workdir, ["Début", *ticks.lines("return", "    vide"), "Vérification : ", "    correct incomplet",
                              "Vérification finale automatique", "Vérification : ", "    correct incomplet",
                              "Fin"])
-
-
-def expect_exit(session):
-    status = session.wait_exit(10)
-    if status != 0:
-        raise TestFailure(f"the program ended with status {status} after FIN: {session.program_log()}")
 
 
 TESTS = {"layout": test_layout, "game": test_game, "desktop": test_desktop, "keyboard": test_keyboard,

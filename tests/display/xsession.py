@@ -217,6 +217,12 @@ class XSession:
         except subprocess.TimeoutExpired:
             raise TestFailure(f"the program was still running {timeout} s after FIN")
 
+    def expect_exit(self, timeout):
+        """After FIN: the program ends by itself within `timeout` seconds, with status 0."""
+        status = self.wait_exit(timeout)
+        if status != 0:
+            raise TestFailure(f"the program ended with status {status} after FIN: {self.program_log()}")
+
     # -- seeing --------------------------------------------------------------------------------
 
     def shot(self, name=None):

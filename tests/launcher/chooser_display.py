@@ -102,9 +102,7 @@ def play_session(session, launcher, home, edition, learner, by_keys):
                      and session.windows(title), 20, f"the game {title}")
     # FIN, in the bottom bar at 560,457 of the 650 × 500 design.
     session.click(560 * session.width // 650, 457 * session.height // 500)
-    status = session.wait_exit(15)
-    if status != 0:
-        raise TestFailure(f"the launcher ended with status {status}: {session.program_log()}")
+    session.expect_exit(15)
     folder = os.path.join(home, "Classer", f"eleve-{learner + 1}")
     journal = os.path.join(folder, "personnalisation", "profil", "kolVUS-profil-1.txt")
     if not os.path.isfile(journal):
