@@ -3,9 +3,9 @@
 
 A case is a name, the folder its traces go to and a function of a Run, through which it opens its X sessions
 and working folders; all are closed and removed when the case ends, pass or fail. A failing case keeps in
-its folder every step's screenshot and the program's output of each session (in a sub-folder when it opened
-several), and the profile folder of each working folder. The test's exit status is 0 when every case
-passed, 1 when one failed, and 77 (skipped) when a tool is missing.
+its folder every step's screenshot and the program's output of each session (in the sub-folder a session
+was given, if any), and the profile folder of each working folder. The test's exit status is 0 when every
+case passed, 1 when one failed, and 77 (skipped) when a tool is missing.
 """
 
 import os
