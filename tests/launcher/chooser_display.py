@@ -21,15 +21,13 @@ sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
 
 import runner  # noqa: E402
+from board import BANNER, BUTTON_FACE, EDITIONS  # noqa: E402  the chooser's banner and buttons are the game's
 from pixels import TestFailure, rgb  # noqa: E402
 
 # The menu entries' StartupWMClass: a taskbar matches the chooser to its entry's icon by it.
 WINDOW_CLASS = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
-BANNER = rgb("#FFF8CA")  # the game's banner colour, which the chooser's banner shares
-BUTTON_FACE = rgb("#F0F0F0")
-GAME_FORM = rgb("#FFF193")
 LEARNERS = [("Léa", "chat", rgb("#F08020")), ("Tom", "coeur", rgb("#E01020")), ("Inès", "poisson", rgb("#2060E0"))]
-TITLES = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
+TITLES = {"classer": EDITIONS[4]["title"], "classer3": EDITIONS[3]["title"]}
 
 
 def make_home(run, demo):
