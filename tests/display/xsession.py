@@ -64,6 +64,7 @@ class XSession:
                 ready, _, _ = select.select([pipe], [], [], max(0, deadline - time.monotonic()))
                 byte = pipe.read(1) if ready else b""
                 if not byte:
+                    self.close()  # the case never holds this session: nothing else would end the server
                     raise TestFailure("Xvfb did not start: it reported no display within 20 s")
                 number += byte
         self.display = ":" + number.decode().strip()
