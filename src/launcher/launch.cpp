@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/launch.h"
 
+#include "classroom/game_folder.h"
+#include "classroom/session_index.h"
 #include "launcher/chooser_window.h"
-#include "launcher/game_folder.h"
 #include "launcher/game_run.h"
-#include "launcher/session_index.h"
 #include "platform/failure.h"
 #include "platform/guard.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learner_choice.h"
 
-#include "launcher/journal_archive.h"
-#include "launcher/pictograms.h"
+#include "classroom/journal_archive.h"
+#include "classroom/pictograms.h"
 
 #include <QComboBox>
 #include <QDir>

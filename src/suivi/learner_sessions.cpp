@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learner_sessions.h"
 
+#include "classroom/journal_archive.h"
 #include "game/edition.h"
-#include "launcher/journal_archive.h"
 #include "suivi/reading/archive_reader.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
-#include "launcher/journal_archive.h"
+#include "classroom/journal_archive.h"
 #include "platform/file_system.h"
 #include "platform/guard.h"
 #include "suivi/learner_choice.h"

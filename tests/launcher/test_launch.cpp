@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/journal_archive.h"
+#include "classroom/learner_store.h"
+#include "classroom/session_index.h"
 #include "file_size_limit.h"
 #include "fixture.h"
 #include "journal/profile_store.h"
-#include "launcher/journal_archive.h"
 #include "launcher/launch.h"
-#include "launcher/learner_store.h"
-#include "launcher/session_index.h"
 #include "registry.h"
 
 #include <QtTest>

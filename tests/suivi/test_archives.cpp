@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/journal_archive.h"
 #include "journal_folders.h"
-#include "launcher/journal_archive.h"
 #include "registry.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/archive_reader.h"

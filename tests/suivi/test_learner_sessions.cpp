@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/journal_archive.h"
+#include "classroom/learner_store.h"
+#include "classroom/pictograms.h"
 #include "journal_folders.h"
-#include "launcher/journal_archive.h"
-#include "launcher/learner_store.h"
-#include "launcher/pictograms.h"
 #include "registry.h"
 #include "suivi/learner_choice.h"
 #include "suivi/learner_sessions.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/journal_archive.h"
+#include "classroom/journal_archive.h"
 
+#include "classroom/disk_sync.h"
 #include "journal/journal_format.h"
 #include "journal/profile_store.h"
-#include "launcher/disk_sync.h"
 #include "platform/directory_listing.h"
 #include "platform/file_system.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/learner_store.h"
+#include "classroom/learner_store.h"
 
-#include "launcher/game_folder.h"
-#include "launcher/pictograms.h"
-#include "launcher/regular_file.h"
+#include "classroom/game_folder.h"
+#include "classroom/pictograms.h"
+#include "classroom/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/learner_store.h"
+#include "classroom/pictograms.h"
 #include "file_size_limit.h"
-#include "launcher/learner_store.h"
-#include "launcher/pictograms.h"
 #include "registry.h"
 
 #include <QtTest>

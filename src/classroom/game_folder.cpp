@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/game_folder.h"
+#include "classroom/game_folder.h"
 
-#include "launcher/journal_archive.h"
+#include "classroom/journal_archive.h"
 #include "platform/file_system.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/learner_store.h"
+#include "classroom/learner_store.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"

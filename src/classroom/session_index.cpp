@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/session_index.h"
+#include "classroom/session_index.h"
 
+#include "classroom/journal_archive.h"
+#include "classroom/regular_file.h"
 #include "journal/profile_store.h"
-#include "launcher/journal_archive.h"
-#include "launcher/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>
