@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/journal_archive.h"
 
-#include "classroom/disk_sync.h"
 #include "journal/journal_format.h"
 #include "journal/profile_store.h"
 #include "platform/directory_listing.h"
+#include "platform/disk_sync.h"
 #include "platform/file_system.h"
 
 #include <QDir>
