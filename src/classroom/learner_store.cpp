@@ -90,7 +90,7 @@ QString LearnerStore::listPath() const
 
 QString LearnerStore::sharedImages() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("images"));
+    return GameFolder(m_folder).images();
 }
 
 QString LearnerStore::folderPath(const Learner &learner) const
@@ -206,11 +206,11 @@ bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
         *error = problem;
         return false;
     }
-    const QDir folder(folderPath(learner));
-    if (!GameFolder::makeProfileFolder(folder.path(), error)) {
+    const GameFolder folder(folderPath(learner));
+    if (!folder.makeProfiles(error)) {
         return false;
     }
-    const QString images = folder.filePath(QStringLiteral("images"));
+    const QString images = folder.images();
     // Relative, so the whole of ~/Classer can be moved or copied to another machine.
     if (!QFileInfo(images).isSymLink() && !QFileInfo::exists(images)
         && !QFile::link(QStringLiteral("../images"), images)) {

@@ -23,7 +23,7 @@ int launch(const QString &program, const LaunchSetup &setup, const QStringList &
     const auto note = setup.note ? setup.note : toStandardError;
     const QString classer = QDir(setup.home).filePath(QStringLiteral("Classer"));
     QString problem;
-    if (!GameFolder::prepare(classer, setup.demoImages, &problem)) {
+    if (!GameFolder(classer).prepare(setup.demoImages, &problem)) {
         note(problem);
     }
     const QString programPath = QDir(setup.programsFolder).filePath(program);
