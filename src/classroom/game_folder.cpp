@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/game_folder.h"
 
+#include "game/picture_supply.h"
 #include "journal/journal_format.h"
 #include "platform/file_system.h"
 
@@ -58,7 +59,7 @@ GameFolder GameFolder::ofProfiles(const QString &profiles)
 
 QString GameFolder::images() const
 {
-    return QDir(m_root).filePath(QStringLiteral("images"));
+    return QDir(m_root).filePath(PictureSupply::folderName.toString());
 }
 
 bool GameFolder::prepare(const QString &demoImages, QString *error) const
