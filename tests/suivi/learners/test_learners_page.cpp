@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classer_home.h"
 #include "classroom/learner_store.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
@@ -14,11 +15,8 @@ class LearnersPageTest : public QObject
 private slots:
     void addRenameRemove()
     {
-        QTemporaryDir home;
-        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
-        const QString classer = home.filePath(QStringLiteral("Classer"));
+        const ClasserHome home;
+        const QString classer = home.folder;
         bool answer = false;
         QStringList questions;
         LearnersPage page(classer, [&](QWidget *, const QString &question) {
@@ -69,8 +67,7 @@ private slots:
         page.removeButton()->click();
         QCOMPARE(page.model()->rowCount(), 1);
         QVERIFY(!QFileInfo::exists(second));
-        QVERIFY(QFileInfo(home.filePath(QStringLiteral("share/Trash/files/")) + QFileInfo(second).fileName())
-                    .isDir());
+        QVERIFY(QFileInfo(home.trashed(QFileInfo(second).fileName())).isDir());
         QVERIFY(stored.load());
         QCOMPARE(stored.learners().size(), 1);
     }
@@ -93,8 +90,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
-        QTemporaryDir home;
-        const QString classer = home.filePath(QStringLiteral("Classer"));
+        const ClasserHome home;
+        const QString classer = home.folder;
         const QString list = classer + QStringLiteral("/eleves.json");
         QVERIFY(QDir().mkpath(classer + QStringLiteral("/eleve-1")));
         if (content.isEmpty()) {
