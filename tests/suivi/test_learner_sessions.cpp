@@ -3,6 +3,7 @@
 #include "classroom/learner_store.h"
 #include "classroom/pictograms.h"
 #include "journal_folders.h"
+#include "learners/learners_page_parts.h"
 #include "registry.h"
 #include "suivi/learner_choice.h"
 #include "suivi/learner_sessions.h"
@@ -234,11 +235,12 @@ private slots:
         const auto pages = window.findChildren<LearnersPage *>();
         QCOMPARE(pages.size(), 1);
         LearnersPage *page = pages.first();
-        QCOMPARE(page->model()->rowCount(), 2);
+        const LearnersPageParts parts(*page);
+        QCOMPARE(parts.model->rowCount(), 2);
 
-        page->nameEdit()->setText(QStringLiteral("Inès"));
-        page->pictograms()->button(2)->click();
-        page->addButton()->click();
+        parts.name->setText(QStringLiteral("Inès"));
+        parts.pictograms->button(2)->click();
+        parts.add->click();
         QCOMPARE(window.learnerChoice()->combo()->count(), 4);
         QCOMPARE(window.learnerChoice()->combo()->itemText(3), QStringLiteral("Inès"));
         page->close();
