@@ -83,6 +83,11 @@ LearnerStore::LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> fi
     , m_files(files ? std::move(files) : FileSystem::real())
 { }
 
+QString LearnerStore::folderIn(const QString &home)
+{
+    return QDir(home).filePath(QStringLiteral("Classer"));
+}
+
 QString LearnerStore::listPath() const
 {
     return QDir(m_folder).filePath(QStringLiteral("eleves.json"));

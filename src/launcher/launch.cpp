@@ -21,7 +21,7 @@ void toStandardError(const QString &text)
 int launch(const QString &program, const LaunchSetup &setup, const QStringList &photos)
 {
     const auto note = setup.note ? setup.note : toStandardError;
-    const QString classer = QDir(setup.home).filePath(QStringLiteral("Classer"));
+    const QString classer = LearnerStore::folderIn(setup.home);
     QString problem;
     if (!GameFolder(classer).prepare(setup.demoImages, &problem)) {
         note(problem);
