@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "learners/learners_page_parts.h"
 #include "platform/translations.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/learners/learners_page_parts.h"
 #include "suivi/photos/import_panel.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classer_home.h"
 #include "classroom/learner_store.h"
-#include "learners_page_parts.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/learners/learners_page_parts.h"
 
 #include <QtTest>
 
