@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/pictures/pictures_page.h"
 
+#include "classroom/game_folder.h"
 #include "platform/guard.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
@@ -197,7 +198,7 @@ PicturesPage::~PicturesPage() = default;
 
 QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
 {
-    return ::startFolder(QDir(workingDirectory).filePath(QStringLiteral("images")), settings, settingsKey);
+    return ::startFolder(GameFolder(workingDirectory).images(), settings, settingsKey);
 }
 
 void PicturesPage::showEvent(QShowEvent *event)
