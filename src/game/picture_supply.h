@@ -15,8 +15,11 @@
 class PictureSupply
 {
 public:
+    // The game's own folder, in its working directory, which the launcher fills and the adult's program
+    // shows.
+    static constexpr QStringView folderName = u"images";
     // `folder` is relative to the working directory, and named so in messages.
-    explicit PictureSupply(QString folder = QStringLiteral("images"));
+    explicit PictureSupply(QString folder = folderName.toString());
 
     // Takes the snapshot now; the cursor goes to its first picture.
     void OpenListing();

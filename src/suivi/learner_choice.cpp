@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learner_choice.h"
 
-#include "launcher/journal_archive.h"
-#include "launcher/pictograms.h"
+#include "classroom/game_folder.h"
+#include "classroom/pictograms.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -79,7 +79,7 @@ SessionSource LearnerChoice::forFolder(const QString &profileFolder) const
     const LearnerStore store(m_classerFolder);
     const QString wanted = QDir::cleanPath(profileFolder);
     for (const Learner &learner : m_learners) {
-        if (QDir::cleanPath(JournalArchive::profileFolder(store.folderPath(learner))) == wanted) {
+        if (QDir::cleanPath(GameFolder(store.folderPath(learner)).profiles()) == wanted) {
             return SessionSource::learner(m_classerFolder, learner);
         }
     }

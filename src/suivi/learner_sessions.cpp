@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learner_sessions.h"
 
+#include "classroom/game_folder.h"
 #include "game/edition.h"
-#include "launcher/journal_archive.h"
 #include "suivi/reading/archive_reader.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ QString SessionSource::shownFolder() const
     case Kind::Folder:
         return profileFolder;
     case Kind::Learner:
-        return JournalArchive::profileFolder(LearnerStore(classerFolder).folderPath(learners.constFirst()));
+        return GameFolder(LearnerStore(classerFolder).folderPath(learners.constFirst())).profiles();
     case Kind::AllLearners:
         return classerFolder;
     }
@@ -78,30 +78,27 @@ QList<JournalSession> read(const SessionSource &source, qint64 maxBytes, qint64 
     const JournalReader::ReadProgress &progress)
 {
     // Each game folder with the learner its sessions are marked with.
-    QList<std::pair<QString, QString>> gameFolders;
+    QList<std::pair<GameFolder, QString>> gameFolders;
     if (source.kind == SessionSource::Kind::Folder) {
-        gameFolders.append({ QDir::cleanPath(source.profileFolder + QStringLiteral("/../..")), QString() });
+        gameFolders.append({ GameFolder::ofProfiles(source.profileFolder), QString() });
     } else {
         const LearnerStore store(source.classerFolder);
         for (const Learner &learner : source.learners) {
-            gameFolders.append({ QDir::cleanPath(store.folderPath(learner)), learner.name });
+            gameFolders.append({ GameFolder(QDir::cleanPath(store.folderPath(learner))), learner.name });
         }
     }
     QList<JournalReader::JournalPlace> places;
     for (const auto &[gameFolder, learner] : std::as_const(gameFolders)) {
-        const QString profiles = source.kind == SessionSource::Kind::Folder
-            ? source.profileFolder
-            : JournalArchive::profileFolder(gameFolder);
-        places << JournalReader::withArchives(profiles, learner);
+        places << JournalReader::withArchives(gameFolder.profiles(), learner);
     }
     QList<JournalSession> sessions = JournalReader::readPlaces(places, maxBytes, readingBytes, progress);
 
     for (const auto &[gameFolder, learner] : std::as_const(gameFolders)) {
-        const QList<SessionIndex::Entry> index = SessionIndex::read(gameFolder);
+        const QList<SessionIndex::Entry> index = SessionIndex::read(gameFolder.root());
         if (index.isEmpty()) {
             continue;
         }
-        const QString inside = gameFolder + QLatin1Char('/');
+        const QString inside = gameFolder.root() + QLatin1Char('/');
         QList<JournalSession *> own;
         for (JournalSession &session : sessions) {
             if (session.path.startsWith(inside)) {

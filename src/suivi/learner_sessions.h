@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "launcher/learner_store.h"
-#include "launcher/session_index.h"
+#include "classroom/learner_store.h"
+#include "classroom/session_index.h"
 #include "suivi/reading/folder_reader.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/suivi_window.h"
 
-#include "launcher/journal_archive.h"
+#include "classroom/game_folder.h"
 #include "platform/file_system.h"
 #include "platform/guard.h"
 #include "suivi/learner_choice.h"
@@ -229,7 +229,7 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     const QString folder = m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
                                                       : m_options.folder;
     // Where learners share the machine, the folder of no learner gives way to all of theirs.
-    const QString shared = JournalArchive::profileFolder(m_options.classerFolder);
+    const QString shared = GameFolder(m_options.classerFolder).profiles();
     if (m_options.folder.isEmpty() && m_learnerChoice->hasLearners()
         && QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
             == QDir::cleanPath(QFileInfo(shared).absoluteFilePath())) {
@@ -316,8 +316,7 @@ void SuiviWindow::addPhotos(const QStringList &photos)
 
 QString SuiviWindow::startFolder(const QSettings *settings, const QString &workingDirectory)
 {
-    return ::startFolder(
-        QDir(workingDirectory).filePath(QStringLiteral("personnalisation/profil")), settings, settingsKey);
+    return ::startFolder(GameFolder(workingDirectory).profiles(), settings, settingsKey);
 }
 
 void SuiviWindow::openFolder(const QString &folder)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/game_folder.h"
+#include "classroom/journal_archive.h"
 #include "journal_folders.h"
-#include "launcher/journal_archive.h"
 #include "registry.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/archive_reader.h"
@@ -126,8 +127,8 @@ private slots:
     void readsWhatTheLauncherArchived()
     {
         QTemporaryDir game;
-        const QString profiles = JournalArchive::profileFolder(game.path());
-        QCOMPARE(JournalReader::archivesFolder(profiles), JournalArchive::archivesFolder(game.path()));
+        const QString profiles = GameFolder(game.path()).profiles();
+        QCOMPARE(GameFolder::ofProfiles(profiles).archives(), GameFolder(game.path()).archives());
         for (int n = 1; n <= JournalArchive::threshold; ++n) {
             writeJournal(profiles, n, march(1).addSecs(3600 * n));
         }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/game_folder.h"
+#include "classroom/learner_store.h"
+#include "classroom/pictograms.h"
 #include "journal_folders.h"
-#include "launcher/journal_archive.h"
-#include "launcher/learner_store.h"
-#include "launcher/pictograms.h"
 #include "registry.h"
 #include "suivi/learner_choice.h"
 #include "suivi/learner_sessions.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/learners/learners_page_parts.h"
 #include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
 #include "suivi/session_detail.h"
@@ -69,12 +70,12 @@ public:
         QVERIFY(store.add(QStringLiteral("Tom"), Pictograms::names().at(1)).isEmpty());
         lea = store.folderPath(store.learners().at(0));
         tom = store.folderPath(store.learners().at(1));
-        const QString leaArchive = JournalArchive::archivesFolder(lea) + QStringLiteral("/2024-03-15 08-00");
+        const QString leaArchive = GameFolder(lea).archives() + QStringLiteral("/2024-03-15 08-00");
         writeJournal(leaArchive, 1, march(4));
         writeJournal(leaArchive, 2, march(10));
-        writeJournal(JournalArchive::profileFolder(lea), 1, march(20));
-        writeJournal(JournalArchive::profileFolder(tom), 1, march(5));
-        writeJournal(JournalArchive::profileFolder(tom), 2, march(12));
+        writeJournal(GameFolder(lea).profiles(), 1, march(20));
+        writeJournal(GameFolder(tom).profiles(), 1, march(5));
+        writeJournal(GameFolder(tom).profiles(), 2, march(12));
         // Léa's first file 1 is the archived one: the name came back after the archiving.
         writeIndex(lea,
             "date\t\xC3\xA9"
@@ -169,7 +170,7 @@ private slots:
             (QStringList { "1|mar. 05/03/2024|Tom||", "2|mar. 12/03/2024|Tom|Classer 3 objets|" }));
         QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
         QVERIFY(window.table()->isColumnHidden(SessionModel::Archive));
-        QCOMPARE(window.folder(), JournalArchive::profileFolder(machine.tom));
+        QCOMPARE(window.folder(), GameFolder(machine.tom).profiles());
         QVERIFY(JournalReader::exportCsv(window.sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
 
         window.reload();
@@ -184,7 +185,7 @@ private slots:
     {
         TwoLearners machine;
         QTemporaryDir other;
-        const QString otherProfiles = JournalArchive::profileFolder(other.path());
+        const QString otherProfiles = GameFolder(other.path()).profiles();
         writeJournal(otherProfiles, 7, march(8));
         Seams seams;
         SuiviOptions options = seams.options(otherProfiles);
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
         QVERIFY(window.table()->isColumnHidden(SessionModel::Edition));
 
-        window.openFolder(JournalArchive::profileFolder(machine.lea));
+        window.openFolder(GameFolder(machine.lea).profiles());
         QCOMPARE(combo->currentText(), QStringLiteral("Léa"));
         QCOMPARE(window.proxy()->rowCount(), 3);
         QCOMPARE(cells(window.proxy(), 2, shownColumns),
@@ -219,7 +220,7 @@ private slots:
     {
         TwoLearners machine;
         Seams seams;
-        SuiviOptions options = seams.options(JournalArchive::profileFolder(machine.lea));
+        SuiviOptions options = seams.options(GameFolder(machine.lea).profiles());
         options.classerFolder = machine.root();
         SuiviWindow window(options);
         QAction *learners = nullptr;
@@ -234,17 +235,18 @@ private slots:
         const auto pages = window.findChildren<LearnersPage *>();
         QCOMPARE(pages.size(), 1);
         LearnersPage *page = pages.first();
-        QCOMPARE(page->model()->rowCount(), 2);
+        const LearnersPageParts parts(*page);
+        QCOMPARE(parts.model->rowCount(), 2);
 
-        page->nameEdit()->setText(QStringLiteral("Inès"));
-        page->pictograms()->button(2)->click();
-        page->addButton()->click();
+        parts.name->setText(QStringLiteral("Inès"));
+        parts.pictograms->button(2)->click();
+        parts.add->click();
         QCOMPARE(window.learnerChoice()->combo()->count(), 4);
         QCOMPARE(window.learnerChoice()->combo()->itemText(3), QStringLiteral("Inès"));
         page->close();
 
         // Without a learners folder there is no window to open.
-        SuiviWindow plain(seams.options(JournalArchive::profileFolder(machine.lea)));
+        SuiviWindow plain(seams.options(GameFolder(machine.lea).profiles()));
         for (QAction *action : plain.findChildren<QAction *>()) {
             QVERIFY(action->text() != learners->text() || !action->isEnabled());
         }
@@ -291,9 +293,8 @@ private slots:
         QFETCH(QString, editions);
 
         QTemporaryDir game;
-        const QString profiles = JournalArchive::profileFolder(game.path());
-        writeJournal(
-            JournalArchive::archivesFolder(game.path()) + QStringLiteral("/2024-03-15 08-00"), 1, march(4));
+        const QString profiles = GameFolder(game.path()).profiles();
+        writeJournal(GameFolder(game.path()).archives() + QStringLiteral("/2024-03-15 08-00"), 1, march(4));
         writeJournal(profiles, 1, march(20));
         if (!index.isNull()) {
             writeIndex(game.path(), index);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "registry.h"
+#include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
 #include "suivi/progress_chart.h"
@@ -578,8 +579,9 @@ private slots:
         QVERIFY(pages);
         pages->setCurrentWidget(window.picturesPage());
         QCOMPARE(window.statusBar()->currentMessage(), QString());
-        PictureFolderModel &model = *window.picturesPage()->model();
-        model.setRefreshDelay(60 * 60 * 1000); // only F5 lists the folder again
+        PictureFolderModel &model = *window.picturesPage()->findChild<PictureFolderModel *>();
+        window.picturesPage()->findChild<PictureFolder *>()->setRefreshDelay(
+            60 * 60 * 1000); // only F5 lists the folder again
         QCOMPARE(model.rowCount(), 1);
         writePicture(QDir(pictures.path()).filePath(QStringLiteral("b.bmp")));
         learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));

@@ -6,6 +6,7 @@
 
 class DealPreview;
 class ImportPanel;
+class PictureFolder;
 class PictureFolderModel;
 class QLabel;
 class QPushButton;
@@ -49,9 +50,6 @@ public:
     void chooseFolder();
 
     QString folder() const;
-    PictureFolderModel *model() const { return m_model; }
-    QTableView *table() const { return m_table; }
-    DealPreview *preview() const { return m_preview; }
     QString status() const;
     ImportPanel *importPanel() const { return m_import; }
 
@@ -74,13 +72,13 @@ private:
     void showStatus();
     void selectFirstPicture();
     void selectPicture(const QString &name);
-    QStringList dealtNames() const;
     void updateOrderButtons();
 
     PicturesPageOptions m_options;
     bool m_opened = false;
     bool m_listShown = false; // the list has been painted since the folder was opened
     QString m_shownName; // the picture the preview waits for or shows
+    PictureFolder *m_pictures;
     PictureFolderModel *m_model;
     QLabel *m_folderLabel;
     QLabel *m_status;

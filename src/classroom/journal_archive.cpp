@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/journal_archive.h"
+#include "classroom/journal_archive.h"
 
-#include "journal/journal_format.h"
+#include "classroom/game_folder.h"
 #include "journal/profile_store.h"
-#include "launcher/disk_sync.h"
 #include "platform/directory_listing.h"
+#include "platform/disk_sync.h"
 #include "platform/file_system.h"
 
 #include <QDir>
@@ -116,20 +116,10 @@ bool moveFileSyncing(const QString &from, const QString &to, QString *error, con
     return true;
 }
 
-QString profileFolder(const QString &gameFolder)
-{
-    return QDir(gameFolder).filePath(ProfileFile::folder.toString());
-}
-
-QString archivesFolder(const QString &gameFolder)
-{
-    return QDir(gameFolder).filePath(QStringLiteral("personnalisation/archives"));
-}
-
 QStringList profileFileNames(const QString &gameFolder)
 {
     QStringList names;
-    const QDir folder(profileFolder(gameFolder));
+    const QDir folder(GameFolder(gameFolder).profiles());
     for (const QString &name : listEntryNames(folder.path())) {
         if (ProfileStore::profileNumber(name) > 0
             && entryKind(folder.filePath(name)) == EntryKind::RegularFile) {
@@ -143,7 +133,7 @@ namespace {
 // Makes a new sub-folder of archives named for now, with a suffix if the name is taken; empty on failure.
 QString makeArchiveFolder(const QString &gameFolder, const QDateTime &now, QString *error)
 {
-    const QDir archives(archivesFolder(gameFolder));
+    const QDir archives(GameFolder(gameFolder).archives());
     if (!archives.mkpath(QStringLiteral("."))) {
         *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(archives.path());
         return {};
@@ -177,7 +167,7 @@ Outcome archiveIfFull(const QString &gameFolder, const QDateTime &now, const Fil
     if (archive.isEmpty()) {
         return outcome;
     }
-    const QDir profil(profileFolder(gameFolder));
+    const QDir profil(GameFolder(gameFolder).profiles());
     const QDir target(archive);
     std::vector<std::pair<QString, QString>> moved;
     for (const QString &name : names) {

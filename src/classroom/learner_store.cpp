@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/learner_store.h"
+#include "classroom/learner_store.h"
 
-#include "launcher/game_folder.h"
-#include "launcher/pictograms.h"
-#include "launcher/regular_file.h"
+#include "classroom/game_folder.h"
+#include "classroom/pictograms.h"
+#include "classroom/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>
@@ -83,6 +83,11 @@ LearnerStore::LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> fi
     , m_files(files ? std::move(files) : FileSystem::real())
 { }
 
+QString LearnerStore::folderIn(const QString &home)
+{
+    return QDir(home).filePath(QStringLiteral("Classer"));
+}
+
 QString LearnerStore::listPath() const
 {
     return QDir(m_folder).filePath(QStringLiteral("eleves.json"));
@@ -90,7 +95,7 @@ QString LearnerStore::listPath() const
 
 QString LearnerStore::sharedImages() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("images"));
+    return GameFolder(m_folder).images();
 }
 
 QString LearnerStore::folderPath(const Learner &learner) const
@@ -206,11 +211,11 @@ bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
         *error = problem;
         return false;
     }
-    const QDir folder(folderPath(learner));
-    if (!GameFolder::makeProfileFolder(folder.path(), error)) {
+    const GameFolder folder(folderPath(learner));
+    if (!folder.makeProfiles(error)) {
         return false;
     }
-    const QString images = folder.filePath(QStringLiteral("images"));
+    const QString images = folder.images();
     // Relative, so the whole of ~/Classer can be moved or copied to another machine.
     if (!QFileInfo(images).isSymLink() && !QFileInfo::exists(images)
         && !QFile::link(QStringLiteral("../images"), images)) {

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QString>
 
-// The launcher's own small files (the learners list, a learner's session index) are opened only when they
-// are regular files: a named pipe of that name would block the program for ever, and a link to a device
-// such as /dev/zero would be read without end.
+// The small files kept beside the journals (the learners list, a learner's session index) are opened only
+// when they are regular files: a named pipe of that name would block the program for ever, and a link to a
+// device such as /dev/zero would be read without end.
 namespace RegularFile {
 
 // Opens path (through symbolic links) into file, only if it is a regular file, without waiting for the

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/learner_store.h"
+#include "classer_home.h"
+#include "classroom/learner_store.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/learners/learners_page_parts.h"
 
 #include <QtTest>
 
@@ -14,11 +16,8 @@ class LearnersPageTest : public QObject
 private slots:
     void addRenameRemove()
     {
-        QTemporaryDir home;
-        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
-        const QString classer = home.filePath(QStringLiteral("Classer"));
+        const ClasserHome home;
+        const QString classer = home.folder;
         bool answer = false;
         QStringList questions;
         LearnersPage page(classer, [&](QWidget *, const QString &question) {
@@ -27,32 +26,34 @@ private slots:
         });
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const LearnersPageParts parts(page);
+        QVERIFY(parts.found());
 
         // A name missing: nothing added, the page says why.
-        page.pictograms()->button(0)->click();
-        page.addButton()->click();
-        QCOMPARE(page.message()->text(), QStringLiteral("Le prénom est vide."));
-        QCOMPARE(page.model()->rowCount(), 0);
+        parts.pictograms->button(0)->click();
+        parts.add->click();
+        QCOMPARE(parts.message->text(), QStringLiteral("Le prénom est vide."));
+        QCOMPARE(parts.model->rowCount(), 0);
 
         // Two learners named alike, each their own folder.
-        page.nameEdit()->setText(QStringLiteral(" Léa "));
-        page.addButton()->click();
-        page.nameEdit()->setText(QStringLiteral("Léa"));
-        page.pictograms()->button(2)->click();
-        page.addButton()->click();
-        QCOMPARE(page.model()->rowCount(), 2);
-        const QString first = page.model()->index(0).data(LearnerListModel::FolderRole).toString();
-        const QString second = page.model()->index(1).data(LearnerListModel::FolderRole).toString();
+        parts.name->setText(QStringLiteral(" Léa "));
+        parts.add->click();
+        parts.name->setText(QStringLiteral("Léa"));
+        parts.pictograms->button(2)->click();
+        parts.add->click();
+        QCOMPARE(parts.model->rowCount(), 2);
+        const QString first = parts.model->index(0).data(LearnerListModel::FolderRole).toString();
+        const QString second = parts.model->index(1).data(LearnerListModel::FolderRole).toString();
         QVERIFY(first != second);
         QVERIFY(QFileInfo(first).isDir() && QFileInfo(second).isDir());
 
         // Rename with accents and a new pictogram: the folder stays.
-        page.list()->setCurrentIndex(page.model()->index(0));
-        QCOMPARE(page.nameEdit()->text(), QStringLiteral("Léa"));
-        QVERIFY(page.pictograms()->button(0)->isChecked());
-        page.nameEdit()->setText(QStringLiteral("Léa-Éloïse"));
-        page.pictograms()->button(9)->click();
-        page.changeButton()->click();
+        parts.list->setCurrentIndex(parts.model->index(0));
+        QCOMPARE(parts.name->text(), QStringLiteral("Léa"));
+        QVERIFY(parts.pictograms->button(0)->isChecked());
+        parts.name->setText(QStringLiteral("Léa-Éloïse"));
+        parts.pictograms->button(9)->click();
+        parts.change->click();
         LearnerStore stored(classer);
         QVERIFY(stored.load());
         QCOMPARE(stored.learners().at(0).name, QStringLiteral("Léa-Éloïse"));
@@ -60,17 +61,16 @@ private slots:
         QCOMPARE(stored.folderPath(stored.learners().at(0)), first);
 
         // Remove: asked first; a no keeps everything, a yes sends the folder to the trash.
-        page.list()->setCurrentIndex(page.model()->index(1));
-        page.removeButton()->click();
+        parts.list->setCurrentIndex(parts.model->index(1));
+        parts.remove->click();
         QCOMPARE(questions.size(), 1);
         QVERIFY(questions.first().startsWith(QStringLiteral("Retirer Léa ?")));
-        QCOMPARE(page.model()->rowCount(), 2);
+        QCOMPARE(parts.model->rowCount(), 2);
         answer = true;
-        page.removeButton()->click();
-        QCOMPARE(page.model()->rowCount(), 1);
+        parts.remove->click();
+        QCOMPARE(parts.model->rowCount(), 1);
         QVERIFY(!QFileInfo::exists(second));
-        QVERIFY(QFileInfo(home.filePath(QStringLiteral("share/Trash/files/")) + QFileInfo(second).fileName())
-                    .isDir());
+        QVERIFY(QFileInfo(home.trashed(QFileInfo(second).fileName())).isDir());
         QVERIFY(stored.load());
         QCOMPARE(stored.learners().size(), 1);
     }
@@ -93,8 +93,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
-        QTemporaryDir home;
-        const QString classer = home.filePath(QStringLiteral("Classer"));
+        const ClasserHome home;
+        const QString classer = home.folder;
         const QString list = classer + QStringLiteral("/eleves.json");
         QVERIFY(QDir().mkpath(classer + QStringLiteral("/eleve-1")));
         if (content.isEmpty()) {
@@ -106,15 +106,17 @@ private slots:
         }
 
         LearnersPage page(classer, [](QWidget *, const QString &) { return true; });
-        QVERIFY2(page.message()->text().contains(reason), qPrintable(page.message()->text()));
-        QVERIFY(page.message()->text().contains(list));
-        QVERIFY(!page.addButton()->isEnabled());
-        QVERIFY(!page.changeButton()->isEnabled());
-        QVERIFY(!page.removeButton()->isEnabled());
+        const LearnersPageParts parts(page);
+        QVERIFY(parts.found());
+        QVERIFY2(parts.message->text().contains(reason), qPrintable(parts.message->text()));
+        QVERIFY(parts.message->text().contains(list));
+        QVERIFY(!parts.add->isEnabled());
+        QVERIFY(!parts.change->isEnabled());
+        QVERIFY(!parts.remove->isEnabled());
 
-        for (const QString &problem : { page.model()->add(QStringLiteral("Tom"), QStringLiteral("chat")),
-                 page.model()->change(0, QStringLiteral("Tom"), QStringLiteral("chat")),
-                 page.model()->remove(0) }) {
+        for (const QString &problem : { parts.model->add(QStringLiteral("Tom"), QStringLiteral("chat")),
+                 parts.model->change(0, QStringLiteral("Tom"), QStringLiteral("chat")),
+                 parts.model->remove(0) }) {
             QVERIFY2(problem.contains(reason), qPrintable(problem));
         }
         if (content.isEmpty()) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/disk_sync.h"
+#include "platform/disk_sync.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,37 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classer_home.h"
+#include "classroom/learner_store.h"
+#include "classroom/pictograms.h"
 #include "file_size_limit.h"
-#include "launcher/learner_store.h"
-#include "launcher/pictograms.h"
 #include "registry.h"
 
 #include <QtTest>
 #include <sys/stat.h>
 
 namespace {
-// ~/Classer under a temporary home, with its shared picture folder, and the system's trash inside it
-// (its data folder ~/.local/share not made yet, as on a new account).
-struct Classer
+// ~/Classer under a temporary home, with its shared picture folder.
+struct Classer : ClasserHome
 {
-    QTemporaryDir home;
-    QString folder = home.filePath(QStringLiteral("Classer"));
-    QByteArray previousData = qgetenv("XDG_DATA_HOME");
-    Classer()
-    {
-        QDir().mkpath(folder + QStringLiteral("/images"));
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("share")).toLocal8Bit());
-    }
-    ~Classer() { qputenv("XDG_DATA_HOME", previousData); }
-    // The trash cannot be made: its data folder would be under a file.
-    void breakTheTrash() const
-    {
-        QFile blocker(home.filePath(QStringLiteral("blocker")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("blocker/share")).toLocal8Bit());
-    }
-    QString trashed(const QString &name) const
-    {
-        return home.filePath(QStringLiteral("share/Trash/files/") + name);
-    }
+    Classer() { QDir().mkpath(folder + QStringLiteral("/images")); }
 };
 // The machine's file system, except that writes fail (a full disk) once the first few are done.
 class WritesStopping final : public FileSystem
@@ -255,7 +236,7 @@ private slots:
         QFETCH(QString, reason);
         Classer classer;
         const QString list = classer.folder + QStringLiteral("/eleves.json");
-        const QString pipe = classer.home.filePath(QStringLiteral("pipe"));
+        const QString pipe = classer.dir.filePath(QStringLiteral("pipe"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         if (kind == QLatin1String("pipe")) {
             QVERIFY(QFile::rename(pipe, list));

@@ -27,6 +27,9 @@ public:
     // Far beyond the list of the most learners with the longest names: a bigger file is not read.
     static constexpr qint64 longestList = 1024 * 1024;
 
+    // ~/Classer, the folder of the learners of the machine, in the home folder `home`.
+    static QString folderIn(const QString &home);
+
     // Writes the list through files (the machine's own file system if null; tests make writes fail).
     explicit LearnerStore(QString classerFolder, std::shared_ptr<FileSystem> files = {});
 

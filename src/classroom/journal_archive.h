@@ -30,10 +30,6 @@ using DiskSync = std::function<std::optional<FileError>(const QString &path)>;
 // moveFile with the syncing given: tests see when it is asked for, and make it fail.
 bool moveFileSyncing(const QString &from, const QString &to, QString *error, const DiskSync &sync);
 
-// Paths inside a game folder.
-QString profileFolder(const QString &gameFolder);
-QString archivesFolder(const QString &gameFolder);
-
 // The names of the profile files (regular files named as the game names them) in gameFolder's profile
 // folder, in no particular order.
 QStringList profileFileNames(const QString &gameFolder);

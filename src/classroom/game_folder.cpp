@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/game_folder.h"
+#include "classroom/game_folder.h"
 
-#include "launcher/journal_archive.h"
+#include "game/picture_supply.h"
+#include "journal/journal_format.h"
 #include "platform/file_system.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
 #include <system_error>
-
-namespace GameFolder {
+#include <utility>
 
 namespace {
+// The archives of a profile folder are its neighbours.
+QString archivesBeside(const QString &profiles)
+{
+    return QDir(QFileInfo(profiles).path()).filePath(QStringLiteral("archives"));
+}
+
 bool copyPictures(const QString &demoImages, const QString &images, QString *error)
 {
     namespace fs = std::filesystem;
@@ -36,31 +42,47 @@ bool copyPictures(const QString &demoImages, const QString &images, QString *err
 }
 } // namespace
 
-bool prepare(const QString &folder, const QString &demoImages, QString *error)
+GameFolder::GameFolder(QString root)
+    : m_root(std::move(root))
+    , m_profiles(QDir(m_root).filePath(ProfileFile::folder.toString()))
+    , m_archives(archivesBeside(m_profiles))
+{ }
+
+GameFolder GameFolder::ofProfiles(const QString &profiles)
 {
-    const QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral("."))) {
-        *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(folder);
+    const QString clean = QDir::cleanPath(profiles);
+    GameFolder folder(QFileInfo(QFileInfo(clean).path()).path());
+    folder.m_profiles = profiles;
+    folder.m_archives = QDir::cleanPath(archivesBeside(clean));
+    return folder;
+}
+
+QString GameFolder::images() const
+{
+    return QDir(m_root).filePath(PictureSupply::folderName.toString());
+}
+
+bool GameFolder::prepare(const QString &demoImages, QString *error) const
+{
+    if (!QDir(m_root).mkpath(QStringLiteral("."))) {
+        *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(m_root);
         return false;
     }
-    const QString images = dir.filePath(QStringLiteral("images"));
+    const QString images = this->images();
     bool ok = true;
     // exists() follows a symbolic link: a learner's link to the shared pictures counts as there.
     if (!QFileInfo(images).exists() && !QFileInfo(images).isSymLink()) {
         ok = copyPictures(demoImages, images, error);
     }
     // Made again if the adult removed it, or leaving the game could not save the journal.
-    return makeProfileFolder(folder, error) && ok;
+    return makeProfiles(error) && ok;
 }
 
-bool makeProfileFolder(const QString &folder, QString *error)
+bool GameFolder::makeProfiles(QString *error) const
 {
-    const QString profil = JournalArchive::profileFolder(folder);
-    if (!QDir().mkpath(profil)) {
-        *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(profil);
+    if (!QDir().mkpath(m_profiles)) {
+        *error = QStringLiteral("impossible de créer le dossier « %1 »").arg(m_profiles);
         return false;
     }
     return true;
 }
-
-} // namespace GameFolder

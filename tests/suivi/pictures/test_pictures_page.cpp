@@ -5,6 +5,7 @@
 #include "suivi/photos/import_dialog.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
+#include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
 #include "suivi/suivi_window.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-using State = PictureFolderModel::State;
+using State = PictureFolder::State;
 
 // A bitmap of one colour in the given pixel format, written by Qt's own BMP writer.
 void writePicture(const QString &path, QSize size, QImage::Format format = QImage::Format_RGB888)
@@ -58,10 +59,10 @@ QByteArray pngBytes()
 
 // A learner's picture folder as an adult may leave it: pictures in three BMP kinds, and what the game steps
 // over or refuses.
-class PictureFolder
+class SampleFolder
 {
 public:
-    PictureFolder()
+    SampleFolder()
     {
         QDir(m_dir.path()).mkpath(QStringLiteral("images/sous-dossier.bmp"));
         writePicture(path(QStringLiteral("a.bmp")), { 40, 30 });
@@ -88,16 +89,42 @@ PicturesPageOptions optionsFor(const QString &folder, QSize screen = { 1024, 768
     return options;
 }
 
-bool allRead(const PictureFolderModel &model)
+// A part of the page, found by its name.
+template <class Part> Part &partOf(const QWidget &page, const char *name)
 {
-    return model.counts().waiting == 0;
+    Part *part = page.findChild<Part *>(QLatin1String(name));
+    if (!part) {
+        qFatal("The page has no %s", name);
+    }
+    return *part;
+}
+PictureFolder &picturesOf(const QWidget &page)
+{
+    return partOf<PictureFolder>(page, "pictureFolder");
+}
+PictureFolderModel &modelOf(const QWidget &page)
+{
+    return partOf<PictureFolderModel>(page, "pictureFolderModel");
+}
+QTableView &tableOf(const QWidget &page)
+{
+    return partOf<QTableView>(page, "pictureTable");
+}
+DealPreview &previewOf(const QWidget &page)
+{
+    return partOf<DealPreview>(page, "dealPreview");
+}
+
+bool allRead(const PictureFolder &pictures)
+{
+    return pictures.counts().waiting == 0;
 }
 
 void select(PicturesPage &page, const QString &name)
 {
-    const int row = page.model()->rowOf(name);
+    const int row = picturesOf(page).rowOf(name);
     QVERIFY(row >= 0);
-    page.table()->setCurrentIndex(page.model()->index(row, 0));
+    tableOf(page).setCurrentIndex(modelOf(page).index(row, 0));
 }
 
 QPushButton *buttonOf(const QWidget &page, const QString &text)
@@ -119,10 +146,10 @@ class PicturesPageTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_folder = std::make_unique<PictureFolder>();
+        m_folder = std::make_unique<SampleFolder>();
         m_page = std::make_unique<PicturesPage>(optionsFor(m_folder->images()));
         m_page->show();
-        QTRY_VERIFY(allRead(*m_page->model()));
+        QTRY_VERIFY(allRead(picturesOf(*m_page)));
     }
     void cleanupTestCase()
     {
@@ -166,7 +193,7 @@ private slots:
         QFETCH(int, state);
         QFETCH(QString, size);
         QFETCH(QString, remark);
-        const PictureFolderModel &model = *m_page->model();
+        const PictureFolderModel &model = modelOf(*m_page);
         QCOMPARE(model.rowCount(), 8);
         const auto text = [&](int column) { return model.index(row, column).data().toString(); };
         QCOMPARE(text(PictureFolderModel::Name), name);
@@ -183,19 +210,19 @@ private slots:
             const QImage thumbnail
                 = model.index(row, PictureFolderModel::Name).data(Qt::DecorationRole).value<QImage>();
             QVERIFY(!thumbnail.isNull());
-            QVERIFY(thumbnail.width() <= model.thumbnailSize().width());
-            QVERIFY(thumbnail.height() <= model.thumbnailSize().height());
+            QVERIFY(thumbnail.width() <= picturesOf(*m_page).thumbnailSize().width());
+            QVERIFY(thumbnail.height() <= picturesOf(*m_page).thumbnailSize().height());
         }
     }
 
     // The error box's text, word for word as the game will show it, naming the file from its working folder.
     void refusedFilesSayWhatTheGameWillSay()
     {
-        const PictureFolderModel &model = *m_page->model();
-        QCOMPARE(model.entry(model.rowOf(QStringLiteral("faux.bmp"))).errorText,
+        const PictureFolder &pictures = picturesOf(*m_page);
+        QCOMPARE(pictures.entry(pictures.rowOf(QStringLiteral("faux.bmp"))).errorText,
             QStringLiteral(
                 "Impossible d'afficher l'image « images/faux.bmp » : ce n'est pas un fichier BMP."));
-        QCOMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).errorText,
+        QCOMPARE(pictures.entry(pictures.rowOf(QStringLiteral("tronque.bmp"))).errorText,
             QStringLiteral(
                 "Impossible d'afficher l'image « images/tronque.bmp » : le fichier est tronqué ou son "
                 "en-tête est faux (40 × 30 pixels annoncés, 1254 octets en tout)."));
@@ -207,31 +234,32 @@ private slots:
     // Changes made in a file manager while the page is open: a picture added, one removed, one written again.
     void followsTheFolder()
     {
-        PictureFolder folder;
+        SampleFolder folder;
         PicturesPage page(optionsFor(folder.images()));
-        page.model()->setRefreshDelay(10);
+        picturesOf(page).setRefreshDelay(10);
         page.show();
-        PictureFolderModel &model = *page.model();
-        QTRY_VERIFY(allRead(model));
+        PictureFolder &pictures = picturesOf(page);
+        QTRY_VERIFY(allRead(pictures));
 
         writePicture(folder.path(QStringLiteral("0-nouvelle.bmp")), { 50, 20 });
-        QTRY_COMPARE(model.rowCount(), 9);
-        QTRY_VERIFY(allRead(model));
-        QCOMPARE(model.entry(0).name, QStringLiteral("0-nouvelle.bmp"));
-        QCOMPARE(model.entry(0).turn, 1);
-        QCOMPARE(model.index(0, PictureFolderModel::Size).data().toString(), QStringLiteral("50 × 20"));
-        QCOMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).turn, 6);
+        QTRY_COMPARE(modelOf(page).rowCount(), 9);
+        QTRY_VERIFY(allRead(pictures));
+        QCOMPARE(pictures.entry(0).name, QStringLiteral("0-nouvelle.bmp"));
+        QCOMPARE(pictures.entry(0).turn, 1);
+        QCOMPARE(
+            modelOf(page).index(0, PictureFolderModel::Size).data().toString(), QStringLiteral("50 × 20"));
+        QCOMPARE(pictures.entry(pictures.rowOf(QStringLiteral("tronque.bmp"))).turn, 6);
 
         QVERIFY(QFile::remove(folder.path(QStringLiteral("a.bmp"))));
-        QTRY_COMPARE(model.rowOf(QStringLiteral("a.bmp")), -1);
-        QCOMPARE(model.rowCount(), 8);
-        QCOMPARE(model.entry(model.rowOf(QStringLiteral("B.bmp"))).turn, 2);
+        QTRY_COMPARE(pictures.rowOf(QStringLiteral("a.bmp")), -1);
+        QCOMPARE(modelOf(page).rowCount(), 8);
+        QCOMPARE(pictures.entry(pictures.rowOf(QStringLiteral("B.bmp"))).turn, 2);
 
         // Completed in place, as a copy that was still under way: read again, no longer refused.
-        QTRY_VERIFY(
-            model.watchedPaths().contains(QDir(model.folder()).filePath(QStringLiteral("tronque.bmp"))));
+        QTRY_VERIFY(pictures.watchedPaths().contains(
+            QDir(pictures.folder()).filePath(QStringLiteral("tronque.bmp"))));
         writePicture(folder.path(QStringLiteral("tronque.bmp")), { 40, 30 });
-        QTRY_COMPARE(model.entry(model.rowOf(QStringLiteral("tronque.bmp"))).state, State::Shown);
+        QTRY_COMPARE(pictures.entry(pictures.rowOf(QStringLiteral("tronque.bmp"))).state, State::Shown);
         QTRY_VERIFY(
             page.status().startsWith(QStringLiteral("5 images, montrées à tour de rôle dans cet ordre, "
                                                     "dont 1 que le jeu refusera")));
@@ -271,7 +299,7 @@ private slots:
         QFETCH(QList<QRect>, placements);
         PicturesPage page(optionsFor(m_folder->images(), screen));
         page.show();
-        DealPreview &preview = *page.preview();
+        DealPreview &preview = previewOf(page);
         QRadioButton *edition = four ? preview.fourObjects() : preview.threeObjects();
         QTest::mouseClick(edition, Qt::LeftButton);
         QVERIFY(edition->isChecked());
@@ -297,14 +325,14 @@ private slots:
         QTemporaryDir dir;
         writePicture(dir.filePath(QStringLiteral("scan.bmp")), { 1600, 1200 });
         PicturesPage page(optionsFor(dir.path()));
-        QSignalSpy ready(page.model(), &PictureFolderModel::pictureReady);
+        QSignalSpy ready(&picturesOf(page), &PictureFolder::pictureReady);
         page.show();
-        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
+        QTRY_VERIFY(!previewOf(page).slot(1)->picture().isNull());
         QVERIFY(!ready.isEmpty());
         QCOMPARE(ready.constLast().at(1).value<QImage>().size(), QSize(200, 150));
-        QCOMPARE(page.model()->index(0, PictureFolderModel::Size).data().toString(),
+        QCOMPARE(modelOf(page).index(0, PictureFolderModel::Size).data().toString(),
             QStringLiteral("1600 × 1200"));
-        const DealPreview &preview = *page.preview();
+        const DealPreview &preview = previewOf(page);
         const QList<QSize> slotSizes { { 50, 75 }, { 100, 150 }, { 150, 225 }, { 200, 299 } };
         for (int rank = 1; rank <= 4; ++rank) {
             QCOMPARE(preview.slot(rank)->size(), slotSizes.at(rank - 1));
@@ -346,8 +374,8 @@ private slots:
         writePicture(dir.filePath(QStringLiteral("image.bmp")), picture);
         PicturesPage page(optionsFor(dir.path(), screen));
         page.show();
-        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
-        QCOMPARE(page.preview()->hint(), hint);
+        QTRY_VERIFY(!previewOf(page).slot(1)->picture().isNull());
+        QCOMPARE(previewOf(page).hint(), hint);
     }
 
     // Keyboard: the next row's picture shows in the preview; an entry stepped over shows empty boxes and why.
@@ -356,16 +384,16 @@ private slots:
         PicturesPage page(optionsFor(m_folder->images()));
         page.show();
         page.activateWindow();
-        QTRY_VERIFY(!page.preview()->slot(1)->picture().isNull());
-        QCOMPARE(page.preview()->slot(4)->picture().rendering().size(), QSize(200, 150));
-        QTest::keyClick(page.table(), Qt::Key_Down);
-        QTRY_COMPARE(page.preview()->slot(4)->picture().rendering().size(), QSize(199, 299));
+        QTRY_VERIFY(!previewOf(page).slot(1)->picture().isNull());
+        QCOMPARE(previewOf(page).slot(4)->picture().rendering().size(), QSize(200, 150));
+        QTest::keyClick(&tableOf(page), Qt::Key_Down);
+        QTRY_COMPARE(previewOf(page).slot(4)->picture().rendering().size(), QSize(199, 299));
         select(page, QStringLiteral("notes.txt"));
-        QVERIFY(page.preview()->slot(4)->picture().isNull());
-        QCOMPARE(page.preview()->hint(),
+        QVERIFY(previewOf(page).slot(4)->picture().isNull());
+        QCOMPARE(previewOf(page).hint(),
             QStringLiteral("Le jeu ne montrera pas cet élément (ignoré : ce n'est pas un fichier BMP)."));
         select(page, QStringLiteral("faux.bmp"));
-        QTRY_COMPARE(page.preview()->hint(),
+        QTRY_COMPARE(previewOf(page).hint(),
             QStringLiteral("Le jeu ne montrera pas cette image (refusé : ce n'est pas un fichier BMP)."));
     }
 
@@ -375,16 +403,16 @@ private slots:
         QTemporaryDir dir;
         const QString missing = dir.filePath(QStringLiteral("images"));
         PicturesPage page(optionsFor(missing));
-        page.model()->setRefreshDelay(10);
+        picturesOf(page).setRefreshDelay(10);
         page.show();
-        QCOMPARE(page.model()->rowCount(), 0);
+        QCOMPARE(modelOf(page).rowCount(), 0);
         QCOMPARE(page.status(),
             QStringLiteral(
                 "Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de dossier ».")
                 .arg(QDir::toNativeSeparators(missing)));
         QVERIFY(QDir().mkpath(missing));
         writeBytes(QDir(missing).filePath(QStringLiteral("notes.txt")), "texte");
-        QTRY_COMPARE(page.model()->rowCount(), 1);
+        QTRY_COMPARE(modelOf(page).rowCount(), 1);
         QTRY_COMPARE(page.status(),
             QStringLiteral(
                 "Le jeu ne trouvera aucune image ici ; il affichera : « Aucune image à afficher : le "
@@ -413,9 +441,9 @@ private slots:
         PicturesPageOptions options = optionsFor(images);
         options.confirmTrash = [](QWidget *, const QString &) { return true; };
         PicturesPage page(options);
-        page.model()->setRefreshDelay(10);
+        picturesOf(page).setRefreshDelay(10);
         page.show();
-        QTRY_VERIFY(allRead(*page.model()));
+        QTRY_VERIFY(allRead(picturesOf(page)));
         QMimeData mime;
         mime.setUrls({ QUrl::fromLocalFile(photoPath) });
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -426,8 +454,8 @@ private slots:
         auto *dialog = page.findChild<ImportDialog *>();
         QVERIFY(dialog);
         dialog->start();
-        QTRY_COMPARE_WITH_TIMEOUT(page.model()->rowOf(QStringLiteral("chat.bmp")), 2, 30000);
-        QTRY_COMPARE(page.table()->currentIndex().row(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(picturesOf(page).rowOf(QStringLiteral("chat.bmp")), 2, 30000);
+        QTRY_COMPARE(tableOf(page).currentIndex().row(), 2);
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
 
         const auto button = [&page](const QString &text) { return buttonOf(page, text); };
@@ -438,21 +466,21 @@ private slots:
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name),
             QStringList({ "01-a.bmp", "02-chat.bmp", "03-b.bmp" }));
         QTRY_COMPARE(
-            page.model()->entry(page.table()->currentIndex().row()).name, QStringLiteral("02-chat.bmp"));
-        QCOMPARE(page.model()->entry(page.model()->rowOf(QStringLiteral("02-chat.bmp"))).turn, 2);
+            picturesOf(page).entry(tableOf(page).currentIndex().row()).name, QStringLiteral("02-chat.bmp"));
+        QCOMPARE(picturesOf(page).entry(picturesOf(page).rowOf(QStringLiteral("02-chat.bmp"))).turn, 2);
 
         QTest::mouseClick(button(QStringLiteral("&Mettre à la corbeille…")), Qt::LeftButton);
         qputenv("XDG_DATA_HOME", previousData);
         QCOMPARE(QDir(images).entryList(QDir::Files, QDir::Name), QStringList({ "01-a.bmp", "03-b.bmp" }));
         QVERIFY(QFile::exists(data + QStringLiteral("/Trash/files/02-chat.bmp")));
-        QTRY_COMPARE(page.model()->rowOf(QStringLiteral("02-chat.bmp")), -1);
+        QTRY_COMPARE(picturesOf(page).rowOf(QStringLiteral("02-chat.bmp")), -1);
     }
 
     // Only a picture the game deals goes to the trash, and only once the adult has said yes to a question
     // naming it.
     void trashAsksAndTakesOnlyPictures()
     {
-        PictureFolder folder;
+        SampleFolder folder;
         QTemporaryDir data;
         const QByteArray previousData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
@@ -530,13 +558,14 @@ private slots:
         page.resize(900, 1000);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        PictureFolderModel &model = *page.model();
-        QTableView &table = *page.table();
-        QVERIFY(
-            !(model.flags(model.index(model.rowOf(QStringLiteral("notes.txt")), 0)) & Qt::ItemIsDragEnabled));
+        PictureFolderModel &model = modelOf(page);
+        const PictureFolder &pictures = picturesOf(page);
+        QTableView &table = tableOf(page);
+        QVERIFY(!(model.flags(model.index(pictures.rowOf(QStringLiteral("notes.txt")), 0))
+            & Qt::ItemIsDragEnabled));
         select(page, dragged);
 
-        const int draggedRow = model.rowOf(dragged);
+        const int draggedRow = pictures.rowOf(dragged);
         std::unique_ptr<QMimeData> mime(model.mimeData({ model.index(draggedRow, PictureFolderModel::Turn),
             model.index(draggedRow, PictureFolderModel::Name) }));
         QVERIFY(mime);
@@ -546,7 +575,7 @@ private slots:
             at = QPoint(last.center().x(), last.bottom() + 20);
             QVERIFY(table.viewport()->rect().contains(at));
         } else {
-            const QRect row = table.visualRect(model.index(model.rowOf(target), PictureFolderModel::Name));
+            const QRect row = table.visualRect(model.index(pictures.rowOf(target), PictureFolderModel::Name));
             at = QPoint(row.center().x(), above ? row.top() + 1 : row.bottom() - 1);
         }
         QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
@@ -564,7 +593,7 @@ private slots:
             QDir(dir.path()).entryList({ QStringLiteral("*.bmp") }, QDir::Files, QDir::Name), expected);
         const auto movedName = std::find_if(expected.cbegin(), expected.cend(),
             [&](const QString &name) { return name == dragged || name.endsWith(u'-' + dragged); });
-        QTRY_COMPARE(model.entry(table.currentIndex().row()).name, *movedName);
+        QTRY_COMPARE(pictures.entry(table.currentIndex().row()).name, *movedName);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 5); // notes.txt kept
 
         // Photos from a file manager dropped on the list are taken for adding, not refused by it.
@@ -619,7 +648,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<PictureFolder> m_folder;
+    std::unique_ptr<SampleFolder> m_folder;
     std::unique_ptr<PicturesPage> m_page;
 };
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/session_index.h"
+#include "classroom/session_index.h"
 
+#include "classroom/game_folder.h"
+#include "classroom/journal_archive.h"
+#include "classroom/regular_file.h"
 #include "journal/profile_store.h"
-#include "launcher/journal_archive.h"
-#include "launcher/regular_file.h"
 #include "platform/file_system.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ QString path(const QString &gameFolder)
 Snapshot snapshot(const QString &gameFolder)
 {
     Snapshot files;
-    const QDir profil(JournalArchive::profileFolder(gameFolder));
+    const QDir profil(GameFolder(gameFolder).profiles());
     for (const QString &name : JournalArchive::profileFileNames(gameFolder)) {
         const QFileInfo info(profil.filePath(name));
         files.insert(name, { info.size(), info.lastModified() });

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/pictograms.h"
+#include "classroom/pictograms.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

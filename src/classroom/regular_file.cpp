@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "launcher/regular_file.h"
+#include "classroom/regular_file.h"
 
 #include "platform/file_system.h"
 
