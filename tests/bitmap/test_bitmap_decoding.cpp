@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The row reader: every layout of uncompressed bitmap, read at its own size and reduced, against the
 // picture the test meant to write.
+#include "bitmap/bitmap_file.h"
+#include "bitmap/bitmap_pixels.h"
 #include "bitmap_bytes.h"
-#include "platform/bitmap_file.h"
-#include "platform/bitmap_pixels.h"
 #include "registry.h"
 
 #include <QFile>

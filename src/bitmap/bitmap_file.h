@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bitmap/bitmap_refusal.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -31,9 +33,9 @@ using PrepareDecoding = std::function<QSize(QSize fileSize)>;
 // only the result and a few rows are ever held; past a large reduction of a huge picture, the average of a
 // bounded sample of them (see bitmap_sample.h), so that any such file reads in a moment. Run-length coded
 // ones go through Qt's reader, within its allocation limit, and are then scaled smoothly.
-// Throws Failure with the French text "Impossible d'afficher l'image « path » : <reason>." when the entry is
-// gone or no regular file, cannot be opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused,
-// not sniffed), has a header that is invalid or promises more pixel data than the file holds (run-length
-// codes must reach the end code or the last row), or has pixels whose colour number lies past its palette.
-// Never blocks on a named pipe.
+// Throws BitmapRefusal (see bitmapMessage for its French words) when the entry is gone or no regular file,
+// cannot be opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused, not sniffed), has a
+// header that is invalid or promises more pixel data than the file holds (run-length codes must reach the
+// end code or the last row), or has pixels whose colour number lies past its palette. Never blocks on a
+// named pipe.
 BitmapPicture loadBitmap(const QString &path, const PrepareDecoding &prepare = {});
