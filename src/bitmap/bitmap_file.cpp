@@ -38,12 +38,9 @@ BitmapPicture loadBitmap(const QString &path, const PrepareDecoding &prepare)
     QFile file;
     const qint64 fileSize = openBitmapFile(path, file);
     const BitmapHeader header = checkBitmapHeader(file.read(HeadBytes), fileSize);
-    if (header.runLength()) {
-        checkRunLengths(file, header);
-    }
-    const QSize size = decodedSize(header.size(), prepare ? prepare(header.size()) : QSize());
     const qint64 start = checkBitmapTables(header);
-    QImage image = header.runLength() ? decodeRunLength(file, header, size)
+    const QSize size = decodedSize(header.size(), prepare ? prepare(header.size()) : QSize());
+    QImage image = header.runLength() ? decodeRunLength(file, header, start, size)
                                       : decodeUncompressed(file, header, start, size);
     return BitmapPicture { std::move(image), header.size() };
 }

@@ -22,17 +22,17 @@ struct BitmapPicture
     QSize fileSize;
 };
 
-// Called with the file's own width and height once its header has passed the checks, just before the pixels
-// are decoded; gives the size to decode at (empty: the file's own). The caller may let go of a previous
-// picture there, so that two large ones are never held at once.
+// Called with the file's own width and height once its header and tables have passed the checks, just
+// before the pixels are decoded; gives the size to decode at (empty: the file's own). The caller may let go
+// of a previous picture there, so that two large ones are never held at once.
 using PrepareDecoding = std::function<QSize(QSize fileSize)>;
 
 // Reads the Windows bitmap at `path`, at the size `prepare` asks for when that is smaller than the file's
-// (either way: a side already smaller keeps its length), else at the file's own. Uncompressed files are read
-// row by row straight into that size, each pixel the average of those of the file that fall into it, so
-// only the result and a few rows are ever held; past a large reduction of a huge picture, the average of a
-// bounded sample of them (see bitmap_sample.h), so that any such file reads in a moment. Run-length coded
-// ones go through Qt's reader, within its allocation limit, and are then scaled smoothly.
+// (either way: a side already smaller keeps its length), else at the file's own. The file is read row by
+// row straight into that size, each pixel the average of those of the file that fall into it, so only the
+// result and a few rows are ever held; past a large reduction of a huge uncompressed picture, the average
+// of a bounded sample of them (see bitmap_sample.h), so that any such file reads in a moment. Run-length
+// coded ones are decoded into the same rows, within Qt's allocation limit for the pictures it reads.
 // Throws BitmapRefusal (see bitmapMessage for its French words) when the entry is gone or no regular file,
 // cannot be opened, is empty, is not a BMP inside (a PNG renamed ".bmp" is refused, not sniffed), has a
 // header that is invalid or promises more pixel data than the file holds (run-length codes must reach the

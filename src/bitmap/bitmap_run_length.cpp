@@ -2,105 +2,170 @@
 #include "bitmap/bitmap_run_length.h"
 
 #include "bitmap/bitmap_open.h"
+#include "bitmap/bitmap_rows.h"
 
-#include <QImageReader>
+#include <algorithm>
 
 namespace {
 
-[[noreturn]] void refuseColourNumber(int number, qsizetype colours)
+// The codes' bytes, read from the file a piece at a time.
+class CodeBytes
 {
-    throw BitmapRefusal {
-        .reason = BitmapRefusal::Reason::ColourPastPalette, .number = number + 1, .colours = colours
-    };
-}
+public:
+    CodeBytes(QFile &file, const BitmapHeader &header)
+        : m_file(file)
+        , m_header(header)
+        , m_buffer(65536, Qt::Uninitialized)
+    { }
 
-// Qt's reader keeps pixels whose colour number lies past a short palette, and its smooth scaling then
-// reads past the palette's end (the fuzzer found it crash there): such a file is refused.
-void checkColourNumbers(const QImage &image)
-{
-    const int colours = image.colorCount();
-    const int depth = image.depth();
-    if (!(image.format() == QImage::Format_Indexed8 || depth == 1) || colours >= 1 << depth) {
-        return; // not indexed, or every number the depth can hold has a colour
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *line = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const int number = depth == 8 ? line[x] : image.pixelIndex(x, y);
-            if (number >= colours) {
-                refuseColourNumber(number, colours);
+    // The next byte; past the end of the file, the file was cut short.
+    quint8 next()
+    {
+        if (m_at == m_size) {
+            m_size = qMax<qint64>(0, m_file.read(m_buffer.data(), m_buffer.size()));
+            m_at = 0;
+            if (m_size == 0) {
+                throw m_header.truncated();
             }
         }
+        return quint8(m_buffer[m_at++]);
     }
-}
+
+private:
+    QFile &m_file;
+    const BitmapHeader &m_header;
+    QByteArray m_buffer;
+    qint64 m_at = 0;
+    qint64 m_size = 0;
+};
+
+// The colour numbers of the row being decoded, handed to the picture a piece at a time.
+class RowOfNumbers
+{
+public:
+    RowOfNumbers(PictureRows &picture, qint64 width)
+        : m_picture(picture)
+        , m_width(width)
+    { }
+
+    qint64 x() const { return m_x; }
+
+    void put(quint8 number)
+    {
+        if (m_x < m_width) {
+            m_piece[m_count++] = number;
+            if (m_count == PictureRows::UnpackPixels) {
+                flush();
+            }
+        }
+        ++m_x;
+    }
+
+    // `pixels` pixels of colour `number`.
+    void fill(quint8 number, qint64 pixels)
+    {
+        while (pixels > 0 && m_x < m_width) {
+            const int n
+                = int(std::min({ pixels, m_width - m_x, qint64(PictureRows::UnpackPixels - m_count) }));
+            std::fill_n(m_piece + m_count, n, number);
+            m_count += n;
+            m_x += n;
+            pixels -= n;
+            if (m_count == PictureRows::UnpackPixels) {
+                flush();
+            }
+        }
+        m_x += pixels; // past the row's end
+    }
+
+    // Moves right by `pixels`, over pixels of the first colour.
+    void skip(qint64 pixels) { fill(0, pixels); }
+
+    // The rest of the row is of the first colour.
+    void end()
+    {
+        skip(m_width - m_x);
+        flush();
+        m_picture.endRow();
+        m_x = 0;
+    }
+
+private:
+    void flush()
+    {
+        m_picture.addPacked(m_piece, m_count);
+        m_count = 0;
+    }
+
+    PictureRows &m_picture;
+    qint64 m_width;
+    qint64 m_x = 0;
+    uchar m_piece[PictureRows::UnpackPixels];
+    int m_count = 0;
+};
 
 } // namespace
 
-void checkRunLengths(QFile &file, const BitmapHeader &header)
+QImage decodeRunLength(QFile &file, const BitmapHeader &header, qint64 start, QSize size)
 {
-    seekInBitmap(file, header.offset);
-    // Sound codes take four bytes a pixel at most (moves of one pixel), an end code a row and one at the
-    // end: nothing beyond is read, and codes that go on past it are left to the reader, as a whole file's.
-    // Compared by division: the product may not fit.
-    const qint64 perRow = 4 * header.width + 2;
-    const qint64 remaining = file.size() - header.offset;
-    const QByteArray data
-        = file.read(header.rows < (remaining - 2) / perRow ? header.rows * perRow + 2 : remaining);
-    const bool more = !file.atEnd();
-    const auto byte = [&data](qsizetype at) { return quint8(data.at(at)); };
-    qsizetype at = 0;
-    for (qint64 row = 0; row < header.rows;) {
-        if (at + 2 > data.size()) {
-            if (more) {
-                return;
-            }
-            throw header.truncated();
-        }
-        const quint8 count = byte(at);
-        const quint8 code = byte(at + 1);
-        at += 2;
+    // Colour numbers are held a byte each, at either depth.
+    const PixelLayout layout = PixelLayout::withPalette(8, readBitmapPalette(file, header));
+    // Every pixel is decoded: the header's check bounds their number.
+    PictureRows picture(header, layout, size, BitmapSample());
+    RowOfNumbers row(picture, header.width);
+    seekInBitmap(file, start);
+    CodeBytes bytes(file, header);
+    const bool fourBits = header.compression == BiRle4;
+    // The pixels a byte gives, for 4 bits one in each half, the high one first.
+    const auto pixel = [fourBits](quint8 byte, int i) {
+        return !fourBits ? byte : i % 2 == 0 ? byte >> 4 : byte & 0x0f;
+    };
+    qint64 y = 0;
+    while (y < header.rows) {
+        const quint8 count = bytes.next();
+        const quint8 code = bytes.next();
         if (count > 0) {
-            continue; // `count` pixels of one colour
-        }
-        if (code == 0) {
-            ++row; // end of the row
-        } else if (code == 1) {
-            return; // end of the bitmap: the rest stays the first colour, as the format means it
-        } else if (code == 2) {
-            if (at + 2 > data.size()) {
-                if (more) {
-                    return;
+            // `count` pixels of one colour, or for 4 bits of two taking turns.
+            if (pixel(code, 0) == pixel(code, 1)) {
+                row.fill(code & (fourBits ? 0x0f : 0xff), count);
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    row.put(pixel(code, i));
                 }
-                throw header.truncated();
             }
-            row += byte(at + 1); // a move right and down
-            at += 2;
+        } else if (code == 0) {
+            row.end(); // end of the row
+            ++y;
+        } else if (code == 1) {
+            break; // end of the bitmap
+        } else if (code == 2) {
+            const quint8 right = bytes.next();
+            const quint8 down = bytes.next();
+            row.skip(right);
+            const qint64 x = row.x();
+            for (int i = 0; i < down && y < header.rows; ++i) {
+                row.end();
+                ++y;
+            }
+            if (down > 0 && y < header.rows) {
+                row.skip(x); // the same column, further down
+            }
         } else {
             // `code` pixels given one by one, padded to a whole number of 16-bit words.
-            const qsizetype bytes = header.compression == BiRle8 ? code : (code + 1) / 2;
-            at += (bytes + 1) / 2 * 2;
+            quint8 byte = 0;
+            for (int i = 0; i < code; ++i) {
+                if (!fourBits || i % 2 == 0) {
+                    byte = bytes.next();
+                }
+                row.put(pixel(byte, i));
+            }
+            if ((fourBits ? (code + 1) / 2 : code) % 2 != 0) {
+                bytes.next();
+            }
         }
     }
-}
-
-QImage decodeRunLength(QFile &file, const BitmapHeader &header, QSize size)
-{
-    seekInBitmap(file, 0);
-    // The format is forced: content sniffing would let a PNG renamed ".bmp" through.
-    QImageReader reader(&file, QByteArrayLiteral("bmp"));
-    reader.setAutoDetectImageFormat(false);
-    // Given an image of the size and format it makes, the reader fills that one. It leaves the pixels that
-    // codes skip (a move, an early end) as the memory held: cleared, colour 0.
-    QImage image(header.size(), QImage::Format_Indexed8);
-    image.fill(0);
-    if (!reader.read(&image) || image.isNull()) {
-        throw BitmapRefusal { .reason = BitmapRefusal::Reason::Unreadable };
+    for (; y < header.rows; ++y) {
+        row.end();
     }
-    checkColourNumbers(image);
-    if (size == image.size()) {
-        return image;
-    }
-    // Qt averages areas only when it scales 32-bit pixels.
-    return image.convertToFormat(QImage::Format_RGB32)
-        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture.result();
 }

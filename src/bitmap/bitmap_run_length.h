@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QSize>
 
-// Follows run-length codes (two bytes at a time: a run, or a code after a zero byte) up to the end of the
-// bitmap, or to the end of its last row: codes that stop before come from a file cut short. Throws
-// BitmapRefusal.
-void checkRunLengths(QFile &file, const BitmapHeader &header);
-
-// Decodes a run-length coded bitmap at `size` (the file's own, or smaller). Throws BitmapRefusal.
-QImage decodeRunLength(QFile &file, const BitmapHeader &header, QSize size);
+// Decodes a run-length coded bitmap whose codes begin at `start`, at `size` (the file's own, or smaller),
+// through the same rows as an uncompressed one. The codes are followed two bytes at a time (a run, or a
+// code after a zero byte) up to the end of the bitmap or of its last row: codes that stop before come from
+// a file cut short, which is refused (BitmapRefusal), as is a colour number past the palette. Pixels that
+// no code reaches (a move, an early end) are of the first colour, as the format means it; those that
+// codes would put past a row's end are dropped.
+QImage decodeRunLength(QFile &file, const BitmapHeader &header, qint64 start, QSize size);

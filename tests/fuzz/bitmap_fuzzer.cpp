@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the picture-loading path: each input is written to a file and read through
-// loadBitmap (our header checks, then our row reader or, for run-length codes, Qt's BMP reader) twice: at
-// the file's own size, and reduced to a size taken from the input, as a deal reads a picture. For the
+// loadBitmap (our header checks, then our row reader, fed from the rows or from the run-length codes) twice:
+// at the file's own size, and reduced to a size taken from the input, as a deal reads a picture. For the
 // reduced reading, an input whose header claims a huge picture is first lengthened by a hole to the size
 // its file header gives (see sparseLength): a few bytes stand for a sparse file of gigabytes.
 // A refusal is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quiet);
     // The programs read pictures with an application object in place; so does the fuzzer.
     static QCoreApplication application(*argc, *argv);
-    // The game keeps Qt's 128 MB limit for run-length coded files; a smaller one keeps the run fast (each
-    // input claiming a huge picture would otherwise clear and scan a 100 MB one) and reaches the same checks.
+    // The game bounds run-length coded pictures by Qt's allocation limit; a smaller one keeps the run fast
+    // (each input claiming a huge picture would otherwise have 32 million pixels decoded) and reaches the
+    // same checks.
     QImageReader::setAllocationLimit(16);
     static QTemporaryDir folder;
     if (!folder.isValid()) {
