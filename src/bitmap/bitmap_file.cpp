@@ -38,8 +38,8 @@ BitmapPicture loadBitmap(const QString &path, const PrepareDecoding &prepare)
     QFile file;
     const qint64 fileSize = openBitmapFile(path, file);
     const BitmapHeader header = checkBitmapHeader(file.read(HeadBytes), fileSize);
-    const qint64 start = checkBitmapTables(header);
     const QSize size = decodedSize(header.size(), prepare ? prepare(header.size()) : QSize());
+    const qint64 start = checkBitmapTables(header);
     QImage image = header.runLength() ? decodeRunLength(file, header, start, size)
                                       : decodeUncompressed(file, header, start, size);
     return BitmapPicture { std::move(image), header.size() };

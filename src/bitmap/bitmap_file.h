@@ -22,9 +22,9 @@ struct BitmapPicture
     QSize fileSize;
 };
 
-// Called with the file's own width and height once its header and tables have passed the checks, just
-// before the pixels are decoded; gives the size to decode at (empty: the file's own). The caller may let go
-// of a previous picture there, so that two large ones are never held at once.
+// Called with the file's own width and height once its header has passed the checks, just before the pixels
+// are decoded; gives the size to decode at (empty: the file's own). The caller may let go of a previous
+// picture there, so that two large ones are never held at once.
 using PrepareDecoding = std::function<QSize(QSize fileSize)>;
 
 // Reads the Windows bitmap at `path`, at the size `prepare` asks for when that is smaller than the file's
