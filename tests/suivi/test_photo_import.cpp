@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bitmap/bitmap_file.h"
 #include "game/picture_supply.h"
-#include "platform/bitmap_file.h"
 #include "registry.h"
 #include "suivi/photos/import_batch.h"
 #include "suivi/photos/import_dialog.h"
