@@ -43,6 +43,12 @@ bool ScreenFit::FitFormToScreen(QWidget *form)
     return maximize;
 }
 
+DealGeometry ScreenFit::dealGeometry(const FormLayout &layout, qreal devicePixelRatio) const
+{
+    return DealGeometry { layout.control(QStringLiteral("Image"))->size(),
+        layout.control(QStringLiteral("Panel1"))->size(), ScaleX, ScaleY, devicePixelRatio };
+}
+
 void ScreenFit::ScaleChildControls(QWidget *container)
 {
     std::vector<std::pair<Control *, QWidget *>> children;
@@ -93,4 +99,26 @@ void ScreenFit::ScaleChildControls(QWidget *container)
         }
     }
     arrangeDocked(container);
+}
+
+FittedGameWindow fitGameWindow(const Edition &edition, QSize screen)
+{
+    FittedGameWindow window;
+    window.form = std::make_unique<QWidget>();
+    window.form->setObjectName(QStringLiteral("Form1"));
+    window.layout = buildFormLayout(window.form.get(), edition.layoutResource);
+    ScreenFit fit;
+    fit.ComputeScreenScale(screen);
+    fit.FitFormToScreen(window.form.get());
+    window.geometry = fit.dealGeometry(window.layout);
+    return window;
+}
+
+QSize largestCopy(QSize screen)
+{
+    QSize largest;
+    for (const Edition &edition : { Edition::fourObjects(), Edition::threeObjects() }) {
+        largest = largest.expandedTo(largestCopy(fitGameWindow(edition, screen).geometry));
+    }
+    return largest;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/failure.h"
 #include "platform/guard.h"
+#include "shell/screen_fit.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/photos/picture_order.h"
 #include "suivi/pictures/deal_preview.h"
@@ -77,7 +78,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
     }
-    m_model->setPreviewBox(DealPreview::largestCopy(m_preview->screenSize()));
+    m_model->setPreviewBox(largestCopy(m_preview->screenSize()));
     const int thumbnailHeight = fontMetrics().height() * 3;
     m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
 
