@@ -116,9 +116,6 @@ FittedGameWindow fitGameWindow(const Edition &edition, QSize screen)
 
 QSize largestCopy(QSize screen)
 {
-    QSize largest;
-    for (const Edition &edition : { Edition::fourObjects(), Edition::threeObjects() }) {
-        largest = largest.expandedTo(largestCopy(fitGameWindow(edition, screen).geometry));
-    }
-    return largest;
+    // Both editions lay out the same hidden Image box, so one window gives the largest copy of both.
+    return largestCopy(fitGameWindow(Edition::fourObjects(), screen).geometry);
 }
