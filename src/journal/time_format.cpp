@@ -215,8 +215,9 @@ TimeFormat::TimeFormat(
 TimeFormat TimeFormat::fromProcessLocale()
 {
 #if defined(Q_OS_UNIX)
-    // Re-reading the environment here is what makes a later call see changed settings. An unknown locale
-    // leaves LC_TIME as it was, which is then what we read.
+    // The C library's pattern, not QLocale's, which writes other text (en_US: "1:05:03 PM", not
+    // "01:05:03 PM"). Re-reading the environment here is what makes a later call see changed settings. An
+    // unknown locale leaves LC_TIME as it was, which is then what we read.
     std::setlocale(LC_TIME, "");
     return TimeFormat(fromLocaleBytes(nl_langinfo(T_FMT)), fromLocaleBytes(nl_langinfo(AM_STR)),
         fromLocaleBytes(nl_langinfo(PM_STR)), fromLocaleBytes(nl_langinfo(T_FMT_AMPM)));
