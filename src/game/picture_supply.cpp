@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/picture_supply.h"
 
-#include "platform/bitmap_file.h"
+#include "bitmap/bitmap_file.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -43,13 +43,14 @@ void PictureSupply::listIfEmpty()
 BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
 {
     listIfEmpty();
+    const QString path = currentPath();
     try {
-        return loadBitmap(currentPath(), prepare);
-    } catch (const Failure &) {
+        return loadBitmap(path, prepare);
+    } catch (const BitmapRefusal &refusal) {
         // Move past the broken file, or every later deal would fail on it again.
         Advance();
         SkipNonBitmap();
-        throw;
+        fail(bitmapMessage(path, refusal));
     }
 }
 
@@ -59,12 +60,10 @@ BitmapPicture PictureSupply::LoadReadable(
     listIfEmpty();
     // A turn is the listing as the deal found it; a wrap on the way may list the folder afresh.
     for (qsizetype tries = m_names.size(); tries > 0; --tries) {
-        listIfEmpty();
+        listIfEmpty(); // a folder emptied meanwhile ends the turn with the no-picture failure
         try {
-            return loadBitmap(currentPath(), prepare);
+            return LoadCurrent(prepare); // with a listing, it fails only on the file, having moved past it
         } catch (const Failure &failure) {
-            Advance();
-            SkipNonBitmap();
             refused(failure.message());
         }
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/bitmap_file.h"
+#include "bitmap/bitmap_file.h"
 #include "platform/directory_listing.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bitmap/bitmap_file.h"
 #include "game/picture_supply.h"
-#include "platform/bitmap_file.h"
 #include "registry.h"
+#include "shell/screen_fit.h"
 #include "suivi/photos/import_batch.h"
 #include "suivi/photos/import_dialog.h"
 #include "suivi/photos/import_panel.h"
-#include "suivi/photos/largest_copy.h"
 #include "suivi/photos/picture_order.h"
 #include "support/photo_bombs.h"
 
@@ -110,8 +110,8 @@ class PhotoImportTest : public QObject
 private slots:
     void largestSideIsTheDealsLargestCopy()
     {
-        QCOMPARE(largestCopyWidth(), side);
-        QCOMPARE(largestCopyWidth(QSize(1024, 768)), 200); // the deal's own figure for that screen
+        QCOMPARE(largestCopy(largestScreen).width(), side);
+        QCOMPARE(largestCopy(QSize(1024, 768)).width(), 200); // the deal's own figure for that screen
     }
 
     void photosBecomeUprightSquarePictures_data()

@@ -15,7 +15,7 @@ struct ImportSettings
 {
     QString folder; // the picture folder
     Framing framing = Framing::Crop;
-    int largestSide = 0; // see largestCopyWidth
+    int largestSide = 0; // see largestCopy
 };
 
 // What became of one photo.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/pictures/picture_folder.h"
 
+#include "bitmap/bitmap_refusal.h"
 #include "game/picture_supply.h"
 #include "platform/failure.h"
 #include "suivi/photos/picture_order.h"
@@ -199,25 +200,16 @@ void PictureFolder::take(ThumbnailWorker::Result result)
     entry.modified = result.modified;
     entry.pixels = result.pixels;
     entry.thumbnail = result.thumbnail;
-    if (result.refusal.isEmpty()) {
+    if (!result.refusal) {
         entry.state = State::Shown;
         entry.remark.clear();
         entry.errorText.clear();
     } else {
-        // Worded as the game's error box words it: the game names the file from its working folder.
-        const QString read = QDir::toNativeSeparators(job.path);
-        const QString asTheGameNamesIt = QDir::toNativeSeparators(QStringLiteral("images/") + job.name);
-        const QString marker = QStringLiteral("« %1 » : ").arg(read);
-        const qsizetype at = result.refusal.indexOf(marker);
-        QString reason = at >= 0 ? result.refusal.mid(at + marker.size()) : result.refusal;
-        if (reason.endsWith(QLatin1Char('.'))) {
-            reason.chop(1);
-        }
         entry.state = State::Refused;
-        entry.remark = QStringLiteral("refusé : ") + reason;
-        entry.errorText = QString(result.refusal)
-                              .replace(QStringLiteral("« %1 »").arg(read),
-                                  QStringLiteral("« %1 »").arg(asTheGameNamesIt));
+        entry.remark = QStringLiteral("refusé : ") + bitmapRefusalReason(*result.refusal);
+        // Worded as the game's error box words it: the game names the file from its working folder.
+        entry.errorText = bitmapMessage(
+            PictureSupply::folderName.toString() + QLatin1Char('/') + job.name, *result.refusal);
         entry.thumbnail = QImage();
     }
     emit entriesUpdated(row, row);

@@ -3,6 +3,7 @@
 
 #include "classroom/game_folder.h"
 #include "platform/guard.h"
+#include "shell/screen_fit.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder.h"
@@ -77,7 +78,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
     }
-    m_pictures->setPreviewBox(DealPreview::largestCopy(m_preview->screenSize()));
+    m_pictures->setPreviewBox(largestCopy(m_preview->screenSize()));
     const int thumbnailHeight = fontMetrics().height() * 3;
     const QSize thumbnail(thumbnailHeight * 4 / 3, thumbnailHeight);
     m_pictures->setThumbnailSize(thumbnail, devicePixelRatioF());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/bitmap_sample.h"
+#include "bitmap/bitmap_sample.h"
 
 #include <algorithm>
 

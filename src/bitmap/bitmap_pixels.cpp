@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/bitmap_pixels.h"
+#include "bitmap/bitmap_pixels.h"
 
 #include <QtEndian>
 #include <bit>

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/bitmap_file.h"
-#include "platform/failure.h"
+#include "bitmap/bitmap_file.h"
 #include "registry.h"
 
 #include <QBuffer>
@@ -138,17 +137,20 @@ void corpusRows(const QString &folder)
     }
 }
 
+// The game's message for the file's refusal; empty if it loads.
 QString failureOf(const QString &path)
 {
     try {
         loadBitmap(path);
-    } catch (const Failure &failure) {
-        return failure.message();
+    } catch (const BitmapRefusal &refusal) {
+        return bitmapMessage(path, refusal);
     }
     return QString();
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(BitmapRefusal)
 
 class BitmapFileTest : public QObject
 {
@@ -377,11 +379,65 @@ private slots:
                 QCOMPARE(image.size(), asked.isEmpty() ? announced : announced.boundedTo(asked));
                 // Scaled as for a box, as a deal does.
                 QVERIFY(!image.scaled(17, 11, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull());
-            } catch (const Failure &failure) {
-                QVERIFY2(failure.message().startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
-                    qPrintable(failure.message()));
+            } catch (const BitmapRefusal &refusal) {
+                const QString message = bitmapMessage(reading, refusal);
+                QVERIFY2(message.startsWith(QStringLiteral("Impossible d'afficher l'image « ")),
+                    qPrintable(message));
             }
         }
+    }
+
+    // Each refusal in the error box's words, its figures in place, byte for byte.
+    void refusalWords_data()
+    {
+        using Reason = BitmapRefusal::Reason;
+        QTest::addColumn<BitmapRefusal>("refusal");
+        QTest::addColumn<QString>("reason");
+        const auto add = [](const char *name, BitmapRefusal refusal, const char *reason) {
+            QTest::newRow(name) << refusal << QString::fromUtf8(reason);
+        };
+        add("missing", { .reason = Reason::Missing }, "le fichier est introuvable");
+        add("folder", { .reason = Reason::Folder }, "c'est un dossier, pas un fichier");
+        add("pipe", { .reason = Reason::NotRegularFile }, "ce n'est pas un fichier ordinaire");
+        add("denied", { .reason = Reason::ReadingDenied }, "la lecture du fichier n'est pas permise");
+        add("cannot open",
+            { .reason = Reason::CannotOpen, .systemError = QStringLiteral("Input/output error") },
+            "le fichier ne peut pas être ouvert (Input/output error)");
+        add("cannot open, no words", { .reason = Reason::CannotOpen }, "le fichier ne peut pas être ouvert");
+        add("empty", { .reason = Reason::Empty }, "le fichier est vide");
+        add("no BMP", { .reason = Reason::NotBitmap }, "ce n'est pas un fichier BMP");
+        add("header cut", { .reason = Reason::HeaderCut },
+            "le fichier est tronqué : son en-tête est incomplet");
+        add("header size", { .reason = Reason::HeaderSize, .bytes = 20 },
+            "son en-tête BMP est invalide (en-tête de 20 octets)");
+        add("dimensions", { .reason = Reason::Dimensions, .width = 0, .height = -3 },
+            "son en-tête BMP est invalide (dimensions 0 × -3)");
+        add("bits", { .reason = Reason::BitsPerPixel, .number = 7 },
+            "son en-tête BMP est invalide (7 bits par pixel)");
+        add("compression", { .reason = Reason::Compression, .number = 4 },
+            "sa compression (type 4) n'est pas prise en charge");
+        add("pixels in the header", { .reason = Reason::PixelsInHeader },
+            "son en-tête BMP est invalide (les pixels commenceraient dans l'en-tête)");
+        add("truncated", { .reason = Reason::Truncated, .width = 7000, .height = 5000, .bytes = 104999999 },
+            "le fichier est tronqué ou son en-tête est faux (7000 × 5000 pixels annoncés, 104999999 octets "
+            "en tout)");
+        add("too large", { .reason = Reason::TooLarge, .width = 30000, .height = 30000, .number = 128 },
+            "l'image est trop grande (30000 × 30000 pixels, plus que les 128 Mo permis)");
+        add("unreadable", { .reason = Reason::Unreadable }, "son contenu ne se lit pas comme une image BMP");
+        add("cannot read again", { .reason = Reason::CannotReread }, "le fichier ne peut pas être relu");
+        add("colour past the palette", { .reason = Reason::ColourPastPalette, .number = 201, .colours = 4 },
+            "le fichier est abîmé : un pixel a la couleur n° 201, sa palette n'en a que 4");
+    }
+    void refusalWords()
+    {
+        QFETCH(BitmapRefusal, refusal);
+        QFETCH(QString, reason);
+        QCOMPARE(bitmapRefusalReason(refusal), reason);
+        // The file's name as it is, even with what looks like a place for a figure in it.
+        const QString path = QStringLiteral("images/100%2 %1.bmp");
+        QCOMPARE(bitmapMessage(path, refusal),
+            QStringLiteral("Impossible d'afficher l'image « %1 » : ").arg(QDir::toNativeSeparators(path))
+                + reason + QLatin1Char('.'));
     }
 
     void unreadableFile()

@@ -16,6 +16,7 @@ public:
     static PixelLayout trueColour(); // 24 bits
 
     int bitCount() const { return m_bitCount; }
+    int colours() const { return int(m_palette.size()); }
     bool hasAlpha() const { return m_alpha.mask != 0; }
     // Unpacks `width` pixels from one row of the file into `pixels`, premultiplied when `premultiply`.
     // Returns -1, or the first colour number that lies past the palette.

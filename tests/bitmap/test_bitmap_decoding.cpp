@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The row reader: every layout of uncompressed bitmap, read at its own size and reduced, against the
 // picture the test meant to write.
+#include "bitmap/bitmap_file.h"
+#include "bitmap/bitmap_pixels.h"
 #include "bitmap_bytes.h"
-#include "platform/bitmap_file.h"
-#include "platform/bitmap_pixels.h"
 #include "registry.h"
 
 #include <QFile>
@@ -112,6 +112,78 @@ Written withPalette(Layout layout, int colours, QSize size = usualSize)
         }
     }
     return { bitmap(layout, value), picture };
+}
+
+// How the rows of a run-length coded picture are written.
+enum class Coding {
+    Runs, // runs of one colour
+    Literals, // literal runs, a row in pieces of up to 254 pixels (the last one padded to a word)
+    Moves, // runs, stretches of colour 0 moved over, and an end of the bitmap where only colour 0 is left
+};
+
+// The picture withPalette means, coded in run lengths of 8 or 4 bits as `coding` says, row after row from
+// the bottom up, each ended by an end of line.
+Written runLengthCoded(int bits, int colours, Coding coding, QSize size = usualSize)
+{
+    Layout layout = sized(Layout(), size);
+    layout.bitCount = bits;
+    layout.compression = Compression(bits == 8 ? 1 : 2);
+    layout.palette = palette(colours);
+    const int width = size.width();
+    const int height = size.height();
+    const auto value = [&](int x, int y) -> quint8 {
+        if (coding == Coding::Moves && (x % 10 < 4 || y < 5)) {
+            return 0;
+        }
+        return quint8((x * 7 + y * 3 + (x / 5) * (y / 3)) % colours);
+    };
+    // A byte of one pixel, or of two for 4 bits (the first in its high half).
+    const auto packed
+        = [bits](quint8 first, quint8 second) { return char(bits == 8 ? first : first << 4 | second); };
+    QByteArray codes;
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, layout.palette.at(value(x, y)));
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        if (coding == Coding::Moves && y < 5) {
+            codes.append('\0').append('\1'); // the rest is colour 0
+            break;
+        }
+        for (int x = 0; x < width;) {
+            int n = 1;
+            if (coding == Coding::Literals) {
+                n = qMin(254, width - x);
+                if (n >= 3) {
+                    codes.append('\0').append(char(n));
+                    const int bytes = bits == 8 ? n : (n + 1) / 2;
+                    for (int i = 0; i < bytes; ++i) {
+                        const int at = x + (bits == 8 ? i : 2 * i);
+                        codes.append(packed(value(at, y), at + 1 < x + n ? value(at + 1, y) : 0));
+                    }
+                    if (bytes % 2 != 0) {
+                        codes.append('\0');
+                    }
+                    x += n;
+                    continue;
+                }
+                n = 1;
+            }
+            while (x + n < width && n < 255 && value(x + n, y) == value(x, y)) {
+                ++n;
+            }
+            if (coding == Coding::Moves && value(x, y) == 0) {
+                codes.append('\0').append('\2').append(char(n)).append('\0');
+            } else {
+                codes.append(char(n)).append(packed(value(x, y), value(x, y)));
+            }
+            x += n;
+        }
+        codes.append('\0').append('\0');
+    }
+    return { head(layout) + codes, picture };
 }
 
 Written withMasks(
@@ -281,6 +353,14 @@ private slots:
         add("24 bits, 4100 pixels wide", withMasks(depth(info, 24), 0xFF0000, 0xFF00, 0xFF, 0, wide));
         const QSize strip(70001, 2);
         add("1 bit, 70001 × 2", withPalette(depth(info, 1), 2, strip));
+        add("8 bits, run-length, runs", runLengthCoded(8, 256, Coding::Runs));
+        add("8 bits, run-length, literal runs", runLengthCoded(8, 100, Coding::Literals));
+        add("8 bits, run-length, moves and an early end", runLengthCoded(8, 256, Coding::Moves));
+        add("4 bits, run-length, runs", runLengthCoded(4, 16, Coding::Runs));
+        add("4 bits, run-length, literal runs", runLengthCoded(4, 5, Coding::Literals));
+        add("4 bits, run-length, moves and an early end", runLengthCoded(4, 16, Coding::Moves));
+        // Rows longer than a literal run and than the pieces handed to the picture at a time.
+        add("8 bits, run-length, 5000 pixels wide", runLengthCoded(8, 256, Coding::Literals, QSize(5000, 3)));
     }
 
     // At its own size, exactly the picture meant; reduced, what Qt's smooth scaling makes of that.

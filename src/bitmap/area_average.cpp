@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/area_average.h"
+#include "bitmap/area_average.h"
 
 #include <algorithm>
 #include <cmath>
