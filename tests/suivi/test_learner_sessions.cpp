@@ -4,14 +4,15 @@
 #include "launcher/learner_store.h"
 #include "launcher/pictograms.h"
 #include "registry.h"
-#include "suivi/learner_choice.h"
-#include "suivi/learner_sessions.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
-#include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
-#include "suivi/session_detail.h"
-#include "suivi/session_model.h"
+#include "suivi/sessions/learner_choice.h"
+#include "suivi/sessions/progress_chart.h"
+#include "suivi/sessions/session_detail.h"
+#include "suivi/sessions/session_model.h"
+#include "suivi/sessions/session_source.h"
+#include "suivi/sessions_view.h"
 #include "suivi/suivi_window.h"
 
 #include <QAbstractButton>
@@ -49,11 +50,11 @@ void writeIndex(const QString &gameFolder, const QByteArray &bytes)
 }
 
 // The rows of the table as shown, in the given columns.
-QStringList shownRows(const SuiviWindow &window)
+QStringList shownRows(const SessionsView &view)
 {
     QStringList rows;
-    for (int row = 0; row < window.proxy()->rowCount(); ++row) {
-        rows << cells(window.proxy(), row, shownColumns);
+    for (int row = 0; row < view.proxy->rowCount(); ++row) {
+        rows << cells(view.proxy, row, shownColumns);
     }
     return rows;
 }
@@ -115,33 +116,35 @@ private slots:
         QDir::setCurrent(machine.root());
         auto back = qScopeGuard([&] { QDir::setCurrent(working); });
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
         back.dismiss();
         QDir::setCurrent(working);
         window.show();
 
-        QComboBox *combo = window.learnerChoice()->combo();
+        QComboBox *combo = view.learnerChoice->combo();
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentText(), QStringLiteral("Tous les élèves"));
         QCOMPARE(combo->itemText(1), QStringLiteral("Léa"));
-        QCOMPARE(shownRows(window),
+        QCOMPARE(shownRows(view),
             (QStringList { "1|lun. 04/03/2024|Léa|Classer des objets|2024-03-15 08-00",
                 "1|mar. 05/03/2024|Tom||", "2|dim. 10/03/2024|Léa|Classer 3 objets|2024-03-15 08-00",
                 "2|mar. 12/03/2024|Tom|Classer 3 objets|", "1|mer. 20/03/2024|Léa|Classer 3 objets|" }));
         for (const int column : shownColumns) {
-            QVERIFY(!window.table()->isColumnHidden(column));
+            QVERIFY(!view.table->isColumnHidden(column));
         }
 
         // Who played: in the chosen session's heading, and in the tip of each bar of the chart.
-        const QString heading = window.detail()->heading()->text();
+        const QString heading = view.detail->heading()->text();
         QVERIFY2(heading.startsWith(QStringLiteral("<b>Léa</b> : <b>Séance du mer. 20/03/2024</b>")),
             qPrintable(heading));
-        window.table()->selectRow(1);
-        QVERIFY2(window.detail()->heading()->text().startsWith(QStringLiteral("<b>Tom</b> : ")),
-            qPrintable(window.detail()->heading()->text()));
+        view.table->selectRow(1);
+        QVERIFY2(view.detail->heading()->text().startsWith(QStringLiteral("<b>Tom</b> : ")),
+            qPrintable(view.detail->heading()->text()));
         window.resize(1024, 768);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const ProgressChart *chart = window.chart();
+        const ProgressChart *chart = view.chart;
         const QPointF tomsFirstBar
             = chart->chart()->mapToPosition(QPointF(1, 0.5), chart->chart()->series().constFirst());
         QTest::mouseMove(chart->viewport(), chart->mapFromScene(tomsFirstBar));
@@ -150,7 +153,7 @@ private slots:
             qPrintable(QToolTip::text()));
 
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("classe.csv"));
-        QVERIFY(window.exportCsv());
+        QVERIFY(view.page->exportCsv());
         QFile file(seams.saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = csvLines(file.readAll());
@@ -165,16 +168,19 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Down);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
-        QCOMPARE(shownRows(window),
+        QVERIFY(view.read());
+        QCOMPARE(shownRows(view),
             (QStringList { "1|mar. 05/03/2024|Tom||", "2|mar. 12/03/2024|Tom|Classer 3 objets|" }));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Archive));
-        QCOMPARE(window.folder(), JournalArchive::profileFolder(machine.tom));
-        QVERIFY(JournalReader::exportCsv(window.sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Learner));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Archive));
+        QCOMPARE(view.page->folder(), JournalArchive::profileFolder(machine.tom));
+        QVERIFY(
+            JournalReader::exportCsv(view.page->sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
 
-        window.reload();
+        view.page->reload();
+        QVERIFY(view.read());
         QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
-        QCOMPARE(window.proxy()->rowCount(), 2);
+        QCOMPARE(view.proxy->rowCount(), 2);
         QVERIFY(seams.errors.isEmpty());
         QVERIFY(snapshot(machine.root()) == before);
     }
@@ -190,27 +196,32 @@ private slots:
         SuiviOptions options = seams.options(otherProfiles);
         options.classerFolder = machine.root();
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
 
-        QComboBox *combo = window.learnerChoice()->combo();
+        QComboBox *combo = view.learnerChoice->combo();
         QCOMPARE(combo->currentIndex(), -1);
         QCOMPARE(combo->placeholderText(), QStringLiteral("Autre dossier"));
-        QCOMPARE(shownRows(window), (QStringList { "7|ven. 08/03/2024|||" }));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Edition));
+        QCOMPARE(shownRows(view), (QStringList { "7|ven. 08/03/2024|||" }));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Learner));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Edition));
 
-        window.openFolder(JournalArchive::profileFolder(machine.lea));
+        view.page->openFolder(JournalArchive::profileFolder(machine.lea));
+        QVERIFY(view.read());
         QCOMPARE(combo->currentText(), QStringLiteral("Léa"));
-        QCOMPARE(window.proxy()->rowCount(), 3);
-        QCOMPARE(cells(window.proxy(), 2, shownColumns),
-            QStringLiteral("1|mer. 20/03/2024|Léa|Classer 3 objets|"));
+        QCOMPARE(view.proxy->rowCount(), 3);
+        QCOMPARE(
+            cells(view.proxy, 2, shownColumns), QStringLiteral("1|mer. 20/03/2024|Léa|Classer 3 objets|"));
 
         // No learners on this machine: no choice to make.
         QTemporaryDir empty;
         SuiviOptions alone = seams.options(otherProfiles);
         alone.classerFolder = empty.path();
         SuiviWindow plain(alone);
-        QVERIFY(!plain.learnerChoice()->isVisibleTo(&plain));
-        QCOMPARE(plain.proxy()->rowCount(), 1);
+        const SessionsView plainView(plain);
+        QVERIFY(plainView.read());
+        QVERIFY(!plainView.learnerChoice->isVisibleTo(&plain));
+        QCOMPARE(plainView.proxy->rowCount(), 1);
     }
 
     // The learners window opens on the window's own learners folder, once however often it is asked for,
@@ -222,6 +233,8 @@ private slots:
         SuiviOptions options = seams.options(JournalArchive::profileFolder(machine.lea));
         options.classerFolder = machine.root();
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
         QAction *learners = nullptr;
         for (QAction *action : window.findChildren<QAction *>()) {
             if (action->text() == QStringLiteral("É&lèves de cet ordinateur…")) {
@@ -239,12 +252,14 @@ private slots:
         page->nameEdit()->setText(QStringLiteral("Inès"));
         page->pictograms()->button(2)->click();
         page->addButton()->click();
-        QCOMPARE(window.learnerChoice()->combo()->count(), 4);
-        QCOMPARE(window.learnerChoice()->combo()->itemText(3), QStringLiteral("Inès"));
+        QCOMPARE(view.learnerChoice->combo()->count(), 4);
+        QCOMPARE(view.learnerChoice->combo()->itemText(3), QStringLiteral("Inès"));
         page->close();
 
         // Without a learners folder there is no window to open.
         SuiviWindow plain(seams.options(JournalArchive::profileFolder(machine.lea)));
+        const SessionsView plainView(plain);
+        QVERIFY(plainView.read());
         for (QAction *action : plain.findChildren<QAction *>()) {
             QVERIFY(action->text() != learners->text() || !action->isEnabled());
         }

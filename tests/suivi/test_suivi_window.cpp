@@ -2,11 +2,13 @@
 #include "registry.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/pictures_page.h"
-#include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
 #include "suivi/reading/journal_parser.h"
-#include "suivi/session_detail.h"
-#include "suivi/session_model.h"
+#include "suivi/sessions/progress_chart.h"
+#include "suivi/sessions/session_detail.h"
+#include "suivi/sessions/session_model.h"
+#include "suivi/sessions_view.h"
+#include "suivi/start_folder.h"
 #include "suivi/suivi_window.h"
 
 #include <QChart>
@@ -125,11 +127,11 @@ QString rowText(const QAbstractItemModel *model, int row, int lastColumn = Sessi
     return cells.join(u'|');
 }
 
-QString numbersInViewOrder(const SuiviWindow &window)
+QString numbersInViewOrder(const SessionsView &view)
 {
     QStringList numbers;
-    for (int row = 0; row < window.proxy()->rowCount(); ++row) {
-        numbers << window.proxy()->index(row, SessionModel::Number).data().toString();
+    for (int row = 0; row < view.proxy->rowCount(); ++row) {
+        numbers << view.proxy->index(row, SessionModel::Number).data().toString();
     }
     return numbers.join(u' ');
 }
@@ -230,9 +232,11 @@ private slots:
         LearnerFolder learner;
         Seams seams;
         SuiviWindow window(seams.options(learner.profiles()));
+        const SessionsView view(window);
+        QVERIFY(view.read());
         window.show();
 
-        const QAbstractItemModel *table = window.proxy();
+        const QAbstractItemModel *table = view.proxy;
         QCOMPARE(table->rowCount(), 4);
         QCOMPARE(rowText(table, 0),
             QStringLiteral("1|lun. 04/03/2024|09:00:01|09:02:07|2 min 06 s|1|1|2|1|5|couleurs|oui"));
@@ -244,19 +248,19 @@ private slots:
             QStringLiteral("4|jeu. 07/03/2024|10:00:00|10:10:50|10 min 50 s|1|1|0|1|1|barres|oui"));
 
         // The bad file's note reads across its empty figures, and in its own column.
-        QCOMPARE(window.table()->columnSpan(1, SessionModel::Start),
-            SessionModel::ColumnCount - SessionModel::Start);
-        QCOMPARE(window.table()->columnSpan(0, SessionModel::Start), 1);
+        QCOMPARE(
+            view.table->columnSpan(1, SessionModel::Start), SessionModel::ColumnCount - SessionModel::Start);
+        QCOMPARE(view.table->columnSpan(0, SessionModel::Start), 1);
         QCOMPARE(table->index(1, SessionModel::Note).data().toString(), badNote);
 
-        QCOMPARE(rowText(window.totals()->model(), 0, SessionModel::Note),
+        QCOMPARE(rowText(view.totals->model(), 0, SessionModel::Note),
             QStringLiteral("Total|3 séances|||12 min 56 s|2|2|2|2|6|couleurs|2 / 3|1 fichier illisible"));
         // The totals follow the table's columns.
         for (int column = 0; column < SessionModel::Note; ++column) {
-            QCOMPARE(window.totals()->columnWidth(column), window.table()->columnWidth(column));
+            QCOMPARE(view.totals->columnWidth(column), view.table->columnWidth(column));
         }
 
-        QCOMPARE(window.chart()->categories(), (QStringList { "04/03", "06/03", "07/03" }));
+        QCOMPARE(view.chart->categories(), (QStringList { "04/03", "06/03", "07/03" }));
         QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("1 fichier illisible")),
             qPrintable(window.statusBar()->currentMessage()));
     }
@@ -393,11 +397,13 @@ private slots:
         LearnerFolder learner;
         Seams seams;
         SuiviWindow window(seams.options(learner.profiles()));
+        const SessionsView view(window);
+        QVERIFY(view.read());
         window.resize(1024, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const ProgressChart *chart = window.chart();
-        QCOMPARE(window.table()->currentIndex().row(), 3);
+        const ProgressChart *chart = view.chart;
+        QCOMPARE(view.table->currentIndex().row(), 3);
 
         // The first bar is the first session's: its tip names it, a click chooses it.
         const QPoint first = barPoint(*chart, 0, 0.5);
@@ -407,10 +413,10 @@ private slots:
             QToolTip::text().contains(QStringLiteral("lundi 4 mars 2024, 09:00:01 (kolVUS-profil-1.txt)")),
             qPrintable(QToolTip::text()));
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, first);
-        QCOMPARE(window.table()->currentIndex().row(), 0);
+        QCOMPARE(view.table->currentIndex().row(), 0);
         // The bad file has no bar: the last one is the fourth file's.
         QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, barPoint(*chart, 2, 0.5));
-        QCOMPARE(window.table()->currentIndex().row(), 3);
+        QCOMPARE(view.table->currentIndex().row(), 3);
     }
 
     void columnsAsWideAsTheirCells_data()
@@ -441,7 +447,9 @@ private slots:
         QTemporaryDir dir;
         Seams seams;
         SuiviWindow window(seams.options(dir.path()));
-        window.table()->sortByColumn(SessionModel::Date, dateOrder);
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        view.table->sortByColumn(SessionModel::Date, dateOrder);
         QDateTime modified(QDate(2024, 3, 4), QTime(10, 10, 51));
         for (const int n : journals) {
             writeProfile(dir.path(), n, longer, modified);
@@ -451,18 +459,19 @@ private slots:
             writeProfile(dir.path(), n, notJournal, modified);
             modified = modified.addDays(1);
         }
-        window.reload();
+        view.page->reload();
+        QVERIFY(view.read());
 
         // The table's own measure of its cells, which reads every one of them.
-        const auto *cells = static_cast<const QAbstractItemView *>(window.table());
+        const auto *cells = static_cast<const QAbstractItemView *>(view.table);
         for (int column = 0; column < SessionModel::Note; ++column) {
             // Start is where the notes begin that span the empty figures; a hidden column shows nothing.
-            if (column != SessionModel::Start && !window.table()->isColumnHidden(column)) {
-                QVERIFY2(window.table()->columnWidth(column) >= cells->sizeHintForColumn(column),
+            if (column != SessionModel::Start && !view.table->isColumnHidden(column)) {
+                QVERIFY2(view.table->columnWidth(column) >= cells->sizeHintForColumn(column),
                     qPrintable(QString::number(column)));
             }
         }
-        QCOMPARE(window.table()->columnWidth(widestCellColumn), cells->sizeHintForColumn(widestCellColumn));
+        QCOMPARE(view.table->columnWidth(widestCellColumn), cells->sizeHintForColumn(widestCellColumn));
     }
 
     void sortsByValue_data()
@@ -489,11 +498,13 @@ private slots:
         LearnerFolder learner;
         Seams seams;
         SuiviWindow window(seams.options(learner.profiles()));
-        window.table()->sortByColumn(column, order);
-        QCOMPARE(numbersInViewOrder(window), numbers);
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        view.table->sortByColumn(column, order);
+        QCOMPARE(numbersInViewOrder(view), numbers);
         // The spans move with the rows.
         const int badRow = numbers.split(u' ').indexOf(QStringLiteral("2"));
-        QCOMPARE(window.table()->columnSpan(badRow, SessionModel::Start),
+        QCOMPARE(view.table->columnSpan(badRow, SessionModel::Start),
             SessionModel::ColumnCount - SessionModel::Start);
     }
 
@@ -502,18 +513,20 @@ private slots:
         LearnerFolder learner;
         Seams seams;
         SuiviWindow window(seams.options(learner.profiles()));
+        const SessionsView view(window);
+        QVERIFY(view.read());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         // The newest session is chosen at start; the arrow keys move through the others.
-        QCOMPARE(window.table()->currentIndex().row(), 3);
-        window.table()->setFocus();
+        QCOMPARE(view.table->currentIndex().row(), 3);
+        view.table->setFocus();
         for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(window.table(), Qt::Key_Up);
+            QTest::keyClick(view.table, Qt::Key_Up);
         }
-        QCOMPARE(window.table()->currentIndex().row(), 0);
+        QCOMPARE(view.table->currentIndex().row(), 0);
 
-        const QAbstractItemModel *games = window.detail()->games()->model();
+        const QAbstractItemModel *games = view.detail->games()->model();
         QCOMPARE(games->rowCount(), 2);
         QStringList rows;
         for (int i = 0; i < games->rowCount(); ++i) {
@@ -527,27 +540,28 @@ private slots:
             (QStringList { QStringLiteral("1|09:00:01|1 min 19 s|1|1|1|4 · couleurs|oui"),
                 QStringLiteral("2|09:01:23|44 s|0|1|0|1 · barres|non") }));
         // Enter on a game shows the journal at the line that began it.
-        window.detail()->games()->setCurrentIndex(games->index(1, 0));
-        QTest::keyClick(window.detail()->games(), Qt::Key_Return);
-        QCOMPARE(window.detail()->tabs()->currentWidget(), window.detail()->journal());
-        QCOMPARE(window.detail()->journal()->textCursor().selectedText(),
+        view.detail->games()->setCurrentIndex(games->index(1, 0));
+        QTest::keyClick(view.detail->games(), Qt::Key_Return);
+        QCOMPARE(view.detail->tabs()->currentWidget(), view.detail->journal());
+        QCOMPARE(view.detail->journal()->textCursor().selectedText(),
             QStringLiteral("09:01:23 - Nouvelle partie"));
         // é is the same byte in Windows-1252 and Latin-1.
-        window.detail()->tabs()->setCurrentWidget(window.detail()->journal());
-        QCOMPARE(window.detail()->journal()->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
-        window.detail()->tabs()->setCurrentWidget(window.detail()->games());
-        QVERIFY(window.detail()->heading()->text().contains(QStringLiteral("terminée par FIN")));
+        view.detail->tabs()->setCurrentWidget(view.detail->journal());
+        QCOMPARE(view.detail->journal()->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
+        view.detail->tabs()->setCurrentWidget(view.detail->games());
+        QVERIFY(view.detail->heading()->text().contains(QStringLiteral("terminée par FIN")));
 
-        QTest::keyClick(window.table(), Qt::Key_Down);
-        QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
-        QCOMPARE(window.detail()->games()->model()->rowCount(), 0);
+        QTest::keyClick(view.table, Qt::Key_Down);
+        QVERIFY(view.detail->heading()->text().contains(badNote.toHtmlEscaped()));
+        QCOMPARE(view.detail->games()->model()->rowCount(), 0);
 
         // F5 reads the folder again, with a session saved meanwhile, and stays on the chosen file.
         learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
         QTest::keyClick(&window, Qt::Key_F5);
-        QCOMPARE(window.proxy()->rowCount(), 5);
-        QCOMPARE(window.table()->currentIndex().row(), 1);
-        QVERIFY(window.detail()->heading()->text().contains(badNote.toHtmlEscaped()));
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), 5);
+        QCOMPARE(view.table->currentIndex().row(), 1);
+        QVERIFY(view.detail->heading()->text().contains(badNote.toHtmlEscaped()));
     }
 
     // The Fichier menu and the status bar belong to the page shown: on the pictures page, F5 lists the
@@ -569,6 +583,8 @@ private slots:
         QString picturesAnswer;
         options.choosePicturesFolder = [&](QWidget *, const QString &) { return picturesAnswer; };
         SuiviWindow window(std::move(options));
+        const SessionsView view(window);
+        QVERIFY(view.read());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QString sessionsStatus = window.statusBar()->currentMessage();
@@ -576,22 +592,22 @@ private slots:
 
         auto *pages = qobject_cast<QTabWidget *>(window.centralWidget());
         QVERIFY(pages);
-        pages->setCurrentWidget(window.picturesPage());
+        pages->setCurrentWidget(window.findChild<PicturesPage *>());
         QCOMPARE(window.statusBar()->currentMessage(), QString());
-        PictureFolderModel &model = *window.picturesPage()->model();
+        PictureFolderModel &model = *window.findChild<PicturesPage *>()->model();
         model.setRefreshDelay(60 * 60 * 1000); // only F5 lists the folder again
         QCOMPARE(model.rowCount(), 1);
         writePicture(QDir(pictures.path()).filePath(QStringLiteral("b.bmp")));
         learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
         QTest::keyClick(&window, Qt::Key_F5);
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(window.proxy()->rowCount(), 4);
+        QCOMPARE(view.proxy->rowCount(), 4);
 
         seams.folderAnswer = learner.root(); // would be the wrong dialog
         picturesAnswer = otherPictures.path();
         QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(window.picturesPage()->folder(), otherPictures.path());
-        QCOMPARE(window.folder(), learner.profiles());
+        QCOMPARE(window.findChild<PicturesPage *>()->folder(), otherPictures.path());
+        QCOMPARE(view.page->folder(), learner.profiles());
         // The table of sessions is not shown: nothing to export.
         QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(seams.suggested, QString());
@@ -601,12 +617,13 @@ private slots:
         pages->setCurrentIndex(0);
         QCOMPARE(window.statusBar()->currentMessage(), sessionsStatus);
         QTest::keyClick(&window, Qt::Key_F5);
-        QCOMPARE(window.proxy()->rowCount(), 5);
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), 5);
         QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("4 séances lues")),
             qPrintable(window.statusBar()->currentMessage()));
         QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
         QVERIFY(!seams.suggested.isEmpty());
-        QCOMPARE(window.picturesPage()->folder(), otherPictures.path());
+        QCOMPARE(window.findChild<PicturesPage *>()->folder(), otherPictures.path());
         QVERIFY(seams.errors.isEmpty());
     }
 
@@ -621,15 +638,18 @@ private slots:
             Seams seams;
             seams.saveAnswer = elsewhere.filePath(QStringLiteral("export.csv"));
             SuiviWindow window(seams.options(learner.profiles(), &settings));
+            const SessionsView view(window);
+            QVERIFY(view.read());
             window.show();
             for (int column = 0; column < SessionModel::ColumnCount; ++column) {
-                window.table()->sortByColumn(column, Qt::DescendingOrder);
-                for (int row = 0; row < window.proxy()->rowCount(); ++row) {
-                    window.table()->selectRow(row);
+                view.table->sortByColumn(column, Qt::DescendingOrder);
+                for (int row = 0; row < view.proxy->rowCount(); ++row) {
+                    view.table->selectRow(row);
                 }
             }
-            QVERIFY(window.exportCsv());
-            window.reload();
+            QVERIFY(view.page->exportCsv());
+            view.page->reload();
+            QVERIFY(view.read());
             QVERIFY(seams.errors.isEmpty());
         }
         QVERIFY(snapshot(learner.root()) == before);
@@ -641,26 +661,28 @@ private slots:
         QTemporaryDir elsewhere;
         Seams seams;
         SuiviWindow window(seams.options(learner.profiles()));
-        window.table()->sortByColumn(SessionModel::Number, Qt::DescendingOrder);
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        view.table->sortByColumn(SessionModel::Number, Qt::DescendingOrder);
 
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("suivi.csv"));
-        QVERIFY(window.exportCsv());
+        QVERIFY(view.page->exportCsv());
         // The suggestion is not the profile folder, which is never written to.
         QVERIFY(!seams.suggested.startsWith(learner.root()));
         QFile file(seams.saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        QCOMPARE(bytes, JournalReader::exportCsv(window.sessionsInViewOrder()));
+        QCOMPARE(bytes, JournalReader::exportCsv(view.page->sessionsInViewOrder()));
         const QList<QByteArray> lines = bytes.split('\n');
         QCOMPARE(lines.size(), 6); // header, four rows, nothing after the last CR LF
         QVERIFY(lines.at(1).startsWith("kolVUS-profil-4.txt;07/03/2024;10:00:00;10:10:50;0:10:50;"));
         QVERIFY(lines.at(4).startsWith("kolVUS-profil-1.txt;"));
 
         seams.saveAnswer.clear(); // the person cancels
-        QVERIFY(!window.exportCsv());
+        QVERIFY(!view.page->exportCsv());
 
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("absent/suivi.csv"));
-        QVERIFY(!window.exportCsv());
+        QVERIFY(!view.page->exportCsv());
         QCOMPARE(seams.errors.size(), 1);
         QCOMPARE(seams.errors.at(0),
             QStringLiteral(
@@ -696,8 +718,9 @@ private slots:
             QVERIFY(QDir().mkpath(remembered));
         }
         QSettings settings(other.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        settings.setValue(QLatin1String(SuiviWindow::settingsKey), remembered);
-        QCOMPARE(SuiviWindow::startFolder(&settings, working.path()), expected == u"own" ? own : remembered);
+        settings.setValue(QLatin1String(SessionsPage::settingsKey), remembered);
+        QCOMPARE(::startFolder(SessionsPage::ownFolder(working.path()), &settings, SessionsPage::settingsKey),
+            expected == u"own" ? own : remembered);
     }
 
     void remembersTheChosenFolder()
@@ -709,17 +732,21 @@ private slots:
         QSettings settings(elsewhere.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         Seams seams;
         SuiviWindow window(seams.options(first.profiles(), &settings));
-        QCOMPARE(window.proxy()->rowCount(), 4);
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), 4);
 
         seams.folderAnswer.clear(); // cancelled: nothing changes
-        window.chooseFolder();
-        QCOMPARE(window.folder(), first.profiles());
+        view.page->chooseFolder();
+        QVERIFY(view.read());
+        QCOMPARE(view.page->folder(), first.profiles());
 
         seams.folderAnswer = second.profiles();
-        window.chooseFolder();
-        QCOMPARE(window.folder(), second.profiles());
-        QCOMPARE(window.proxy()->rowCount(), 5);
-        QCOMPARE(settings.value(QLatin1String(SuiviWindow::settingsKey)).toString(), second.profiles());
+        view.page->chooseFolder();
+        QVERIFY(view.read());
+        QCOMPARE(view.page->folder(), second.profiles());
+        QCOMPARE(view.proxy->rowCount(), 5);
+        QCOMPARE(settings.value(QLatin1String(SessionsPage::settingsKey)).toString(), second.profiles());
     }
 
     void missingOrEmptyFolder_data()
@@ -742,11 +769,13 @@ private slots:
         }
         Seams seams;
         SuiviWindow window(seams.options(folder));
-        QCOMPARE(window.proxy()->rowCount(), 0);
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), 0);
         QVERIFY2(window.statusBar()->currentMessage().contains(message),
             qPrintable(window.statusBar()->currentMessage()));
-        QVERIFY(window.detail()->heading()->text().contains(message.toHtmlEscaped()));
-        QCOMPARE(rowText(window.totals()->model(), 0, SessionModel::Note),
+        QVERIFY(view.detail->heading()->text().contains(message.toHtmlEscaped()));
+        QCOMPARE(rowText(view.totals->model(), 0, SessionModel::Note),
             QStringLiteral("Total|0 séance|||0 s|0|0|0|0|0||0 / 0|"));
     }
 };

@@ -3,6 +3,7 @@
 
 #include "platform/failure.h"
 #include "platform/guard.h"
+#include "suivi/folder_bar.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/photos/picture_order.h"
 #include "suivi/pictures/deal_preview.h"
@@ -48,18 +49,12 @@ bool askBeforeTrashing(QWidget *parent, const QString &question)
     return box.clickedButton() == trash;
 }
 
-QString counted(int n, const QString &one, const QString &many)
-{
-    return n == 1 ? one : many.arg(n);
-}
-
 } // namespace
 
 PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
-    : QWidget(parent)
+    : SuiviPage(parent)
     , m_options(std::move(options))
     , m_model(new PictureFolderModel(this))
-    , m_folderLabel(new QLabel(this))
     , m_status(new QLabel(this))
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
@@ -81,18 +76,8 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     const int thumbnailHeight = fontMetrics().height() * 3;
     m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
 
-    auto *folderCaption = new QLabel(QStringLiteral("Dossier des images du jeu :"), this);
-    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *changeButton = new QPushButton(QStringLiteral("Changer de &dossier…"), this);
-    auto *reloadButton = new QPushButton(QStringLiteral("Ac&tualiser"), this);
-    connect(changeButton, &QPushButton::clicked, this, [this] { guarded([this] { chooseFolder(); }); });
-    connect(reloadButton, &QPushButton::clicked, this, [this] { guarded([this] { reload(); }); });
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(folderCaption);
-    folderRow->addWidget(m_folderLabel, 1);
-    folderRow->addWidget(changeButton);
-    folderRow->addWidget(reloadButton);
+    // Made here, after the widgets above, so that the keys reach them in the order they always did.
+    m_folderBar = new FolderBar(QStringLiteral("Dossier des images du jeu :"), this, FolderBar::Export::No);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -196,12 +181,11 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     split->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(folderRow);
+    layout->addWidget(m_folderBar);
     layout->addWidget(m_status);
     layout->addWidget(split, 1);
 
-    setTabOrder(changeButton, reloadButton);
-    setTabOrder(reloadButton, m_table);
+    setTabOrder(m_folderBar->lastButton(), m_table);
     setTabOrder(m_table, m_import->addButton());
     setTabOrder(m_import->addButton(), m_earlier);
     setTabOrder(m_earlier, m_later);
@@ -209,22 +193,23 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     setTabOrder(m_trash, m_preview->fourObjects());
     setFocusProxy(m_table);
     m_table->viewport()->installEventFilter(this);
-    m_folderLabel->setText(QStringLiteral("…"));
+    m_folderBar->setFolder(QStringLiteral("…"));
 }
 
 PicturesPage::~PicturesPage() = default;
 
-QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
+QString PicturesPage::ownFolder(const QString &workingDirectory)
 {
-    return ::startFolder(QDir(workingDirectory).filePath(QStringLiteral("images")), settings, settingsKey);
+    return QDir(workingDirectory).filePath(QStringLiteral("images"));
 }
 
 void PicturesPage::showEvent(QShowEvent *event)
 {
     // Listed when first seen, so that the journals' page opens as fast as before.
     if (!m_opened) {
-        openFolder(m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
-                                              : m_options.folder);
+        openFolder(m_options.folder.isEmpty()
+                ? startFolder(ownFolder(QDir::currentPath()), m_options.settings, settingsKey)
+                : m_options.folder);
     }
     QWidget::showEvent(event);
     // Shown from the keyboard, the page takes the keys at its list, not at the tab left behind.
@@ -270,9 +255,7 @@ void PicturesPage::openFolder(const QString &folder)
     m_model->holdReading(true);
     m_model->setFolder(folder);
     m_import->setFolder(m_model->folder());
-    const QString shown = QDir::toNativeSeparators(m_model->folder());
-    m_folderLabel->setText(shown);
-    m_folderLabel->setToolTip(shown);
+    m_folderBar->setFolder(m_model->folder());
     if (QFileInfo(m_model->folder()).isDir() && m_options.settings) {
         m_options.settings->setValue(QLatin1String(settingsKey), m_model->folder());
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/progress_chart.h"
+#include "suivi/sessions/progress_chart.h"
 
 #include "suivi/reading/csv_export.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/learner_choice.h"
+#include "suivi/sessions/learner_choice.h"
 
 #include "launcher/journal_archive.h"
 #include "launcher/pictograms.h"

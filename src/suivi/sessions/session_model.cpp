@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/session_model.h"
+#include "suivi/sessions/session_model.h"
 
 #include "suivi/reading/csv_export.h"
 

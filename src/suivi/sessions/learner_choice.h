@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "suivi/learner_sessions.h"
+#include "suivi/sessions/session_source.h"
 
 #include <QWidget>
 
