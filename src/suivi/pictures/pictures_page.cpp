@@ -76,7 +76,7 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     const int thumbnailHeight = fontMetrics().height() * 3;
     m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
 
-    // Made here, after the widgets above, so that the keys reach them in the order they always did.
+    // Made after the widgets above: where no order is set below, the keys reach widgets as they were made.
     m_folderBar = new FolderBar(QStringLiteral("Dossier des images du jeu :"), this, FolderBar::Export::No);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -8,8 +8,8 @@
 #include "suivi/sessions/progress_chart.h"
 #include "suivi/sessions/session_detail.h"
 #include "suivi/sessions/session_model.h"
-#include "suivi/sessions/session_proxy.h"
 #include "suivi/sessions/session_reading.h"
+#include "suivi/sessions/sessions_table.h"
 #include "suivi/sessions/totals_row.h"
 #include "suivi/start_folder.h"
 
@@ -17,15 +17,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QLabel>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -48,9 +44,7 @@ SessionsPage::SessionsPage(SessionsPageOptions options, QWidget *parent)
     , m_options(std::move(options))
     , m_learnerChoice(new LearnerChoice(this))
     , m_model(new SessionModel(this))
-    , m_proxy(new SessionProxy(this))
-    , m_table(new QTableView(this))
-    , m_totals(new TotalsRow(m_model, m_table, this))
+    , m_table(new SessionsTable(m_model, this))
     , m_chart(new ProgressChart(this))
     , m_detail(new SessionDetail(this))
 {
@@ -60,36 +54,15 @@ SessionsPage::SessionsPage(SessionsPageOptions options, QWidget *parent)
     if (!m_options.chooseSaveFile) {
         m_options.chooseSaveFile = defaultSaveDialog;
     }
-    // Made after the widgets above, so that the keys reach them in the order they always did.
+    // Made after the widgets above: where no order is set below, the keys reach widgets as they were made.
     m_folderBar = new FolderBar(QStringLiteral("Dossier des profils :"), this, FolderBar::Export::Yes);
     m_learnerChoice->setObjectName(QStringLiteral("learnerChoice"));
     m_model->setObjectName(QStringLiteral("sessionModel"));
-    m_proxy->setObjectName(QStringLiteral("sessionOrder"));
-    m_table->setObjectName(QStringLiteral("sessionsTable"));
-    m_totals->setObjectName(QStringLiteral("sessionTotals"));
     m_chart->setObjectName(QStringLiteral("progressChart"));
     m_detail->setObjectName(QStringLiteral("sessionDetail"));
 
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(SessionModel::SortRole);
-    m_table->setModel(m_proxy);
-    m_table->setSortingEnabled(true);
-    m_table->sortByColumn(SessionModel::Date, Qt::AscendingOrder);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setAlternatingRowColors(true);
-    m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideRight);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    m_table->setAccessibleName(QStringLiteral("Séances"));
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         &SessionsPage::showCurrentSession);
-    // Spans belong to view rows: set them again whenever the rows move.
-    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &SessionsPage::spanNotes);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &SessionsPage::spanNotes);
 
     auto *tableCaption
         = new QLabel(QStringLiteral("&Séances (choisissez-en une pour voir ses parties) :"), this);
@@ -102,9 +75,9 @@ SessionsPage::SessionsPage(SessionsPageOptions options, QWidget *parent)
     tableLayout->addWidget(tableCaption);
     tableLayout->addSpacing(4);
     tableLayout->addWidget(m_table, 1);
-    tableLayout->addWidget(m_totals);
+    tableLayout->addWidget(m_table->totals());
 
-    connect(m_chart, &ProgressChart::sessionClicked, this, &SessionsPage::selectSourceRow);
+    connect(m_chart, &ProgressChart::sessionClicked, m_table, &SessionsTable::selectSourceRow);
     m_detail->setSession(nullptr);
 
     auto *lower = new QSplitter(Qt::Horizontal, this);
@@ -218,10 +191,8 @@ void SessionsPage::showSessions(const QString &folder, QList<JournalSession> ses
 {
     stopReading();
     // Reading the same folder again keeps the session that was chosen.
-    QString chosenPath;
-    if (const QModelIndex current = m_table->currentIndex(); current.isValid()) {
-        chosenPath = m_model->sessions().at(m_proxy->mapToSource(current).row()).path;
-    }
+    const int current = m_table->currentSourceRow();
+    const QString chosenPath = current >= 0 ? m_model->sessions().at(current).path : QString();
     m_folder = folder;
     m_folderBar->setFolder(m_folder);
     const bool exists = QFileInfo(m_folder).isDir();
@@ -229,23 +200,12 @@ void SessionsPage::showSessions(const QString &folder, QList<JournalSession> ses
     m_detail->setSession(nullptr);
     m_model->setSessions(std::move(sessions));
     m_chart->setSessions(m_model->sessions());
-    m_totals->refresh();
-
-    bool archived = false;
-    bool withEdition = false;
-    for (const JournalSession &session : m_model->sessions()) {
-        archived = archived || !session.archive.isEmpty();
-        withEdition = withEdition || !session.edition.isEmpty();
-    }
-    showColumnIfFilled(SessionModel::Learner, m_source.kind == SessionSource::Kind::AllLearners);
-    showColumnIfFilled(SessionModel::Edition, withEdition);
-    showColumnIfFilled(SessionModel::Archive, archived);
-    fitColumns();
+    m_table->fitSessions(m_source.kind == SessionSource::Kind::AllLearners);
     const QString status = sessionsStatus(exists);
     showStatus(status);
 
     // Else the newest session is the one most often wanted.
-    if (m_proxy->rowCount() > 0) {
+    if (m_model->rowCount() > 0) {
         int chosen = -1;
         int newest = 0;
         for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -257,7 +217,7 @@ void SessionsPage::showSessions(const QString &folder, QList<JournalSession> ses
                 chosen = row;
             }
         }
-        selectSourceRow(chosen >= 0 ? chosen : newest);
+        m_table->selectSourceRow(chosen >= 0 ? chosen : newest);
     } else {
         m_detail->setSession(nullptr);
         if (!exists || m_model->sessions().isEmpty()) {
@@ -332,11 +292,7 @@ void SessionsPage::chooseFolder()
 
 QList<JournalSession> SessionsPage::sessionsInViewOrder() const
 {
-    QList<JournalSession> ordered;
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        ordered << m_model->sessions().at(m_proxy->mapToSource(m_proxy->index(row, 0)).row());
-    }
-    return ordered;
+    return m_table->sessionsInViewOrder();
 }
 
 bool SessionsPage::exportCsv()
@@ -368,61 +324,6 @@ void SessionsPage::focusTable()
 
 void SessionsPage::showCurrentSession()
 {
-    const QModelIndex current = m_table->currentIndex();
-    m_detail->setSession(
-        current.isValid() ? &m_model->sessions().at(m_proxy->mapToSource(current).row()) : nullptr);
-}
-
-void SessionsPage::selectSourceRow(int row)
-{
-    const QModelIndex index = m_proxy->mapFromSource(m_model->index(row, 0));
-    if (!index.isValid()) {
-        return;
-    }
-    m_table->setCurrentIndex(index);
-    m_table->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_table->scrollTo(index);
-}
-
-void SessionsPage::fitColumns()
-{
-    // Each column as wide as its widest cell and its total, as the views measure them, and as its heading:
-    // QHeaderView's own measure would keep room on every column for a sort arrow as wide as the two-line
-    // heading is high, and the table would no longer fit a small screen.
-    QHeaderView *header = m_table->horizontalHeader();
-    const QFontMetrics headingMetrics(header->font());
-    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 14;
-    // sizeHintForColumn is public in QAbstractItemView.
-    const QAbstractItemView *cells = m_table;
-    const QAbstractItemView *totals = m_totals;
-    for (int column = 0; column < SessionModel::Note; ++column) {
-        int width = 0;
-        const QStringList lines
-            = m_model->headerData(column, Qt::Horizontal).toString().split(QLatin1Char('\n'));
-        for (const QString &line : lines) {
-            width = std::max(width, headingMetrics.horizontalAdvance(line) + headingMargin);
-        }
-        // The notes that span the figures from the start time on have the whole row: they do not count.
-        const int cellsColumn = column == SessionModel::Start ? SessionModel::End : column;
-        width = std::max({ width, cells->sizeHintForColumn(cellsColumn), totals->sizeHintForColumn(column) });
-        header->resizeSection(column, width);
-    }
-    m_totals->followWidths();
-}
-
-void SessionsPage::spanNotes()
-{
-    m_table->clearSpans();
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        const int source = m_proxy->mapToSource(m_proxy->index(row, 0)).row();
-        if (!m_model->sessions().at(source).readable) {
-            m_table->setSpan(row, SessionModel::Start, 1, SessionModel::ColumnCount - SessionModel::Start);
-        }
-    }
-}
-
-void SessionsPage::showColumnIfFilled(int column, bool filled)
-{
-    m_table->setColumnHidden(column, !filled);
-    m_totals->setColumnHidden(column, !filled);
+    const int row = m_table->currentSourceRow();
+    m_detail->setSession(row >= 0 ? &m_model->sessions().at(row) : nullptr);
 }

@@ -12,12 +12,10 @@ class FolderBar;
 class LearnerChoice;
 class ProgressChart;
 class QSettings;
-class QSortFilterProxyModel;
-class QTableView;
 class SessionDetail;
 class SessionModel;
 class SessionReading;
-class TotalsRow;
+class SessionsTable;
 
 struct SessionsPageOptions
 {
@@ -86,12 +84,6 @@ private:
     void showStatus(const QString &message);
     QString sessionsStatus(bool exists) const;
     void showCurrentSession();
-    void selectSourceRow(int row);
-    // Lays the note of each file that is not a journal over its empty figures.
-    void spanNotes();
-    // A column that some sessions fill is shown; one that none fills is not, to spare the table's width.
-    void showColumnIfFilled(int column, bool filled);
-    void fitColumns();
 
     SessionsPageOptions m_options;
     SessionSource m_source;
@@ -103,9 +95,7 @@ private:
     FolderBar *m_folderBar = nullptr;
     LearnerChoice *m_learnerChoice;
     SessionModel *m_model;
-    QSortFilterProxyModel *m_proxy;
-    QTableView *m_table;
-    TotalsRow *m_totals;
+    SessionsTable *m_table;
     ProgressChart *m_chart;
     SessionDetail *m_detail;
 };
