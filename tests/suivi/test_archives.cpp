@@ -25,11 +25,6 @@ namespace {
 
 const QList<int> shownColumns { SessionModel::Number, SessionModel::Archive, SessionModel::Date };
 
-QDateTime march(int day, int hour = 10)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
-}
-
 // A game folder whose journals lie in its profile folder and in two archive sub-folders, their dates
 // interleaved: a file copied into the first archive by hand is newer than some of the second's.
 class ArchivedFolder
