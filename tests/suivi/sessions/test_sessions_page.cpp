@@ -4,9 +4,11 @@
 #include "suivi/sessions/learner_folder.h"
 #include "suivi/sessions_view.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTreeView>
@@ -343,6 +345,43 @@ private slots:
         QVERIFY(view.detail->heading()->text().contains(message.toHtmlEscaped()));
         QCOMPARE(rowText(view.totals->model(), 0, SessionModel::Note),
             QStringLiteral("Total|0 séance|||0 s|0|0|0|0|0||0 / 0|"));
+    }
+    // The journals are read beside the window: a folder asked for while another is read is the one shown,
+    // and the wait cursor goes once it is.
+    void lastFolderAskedIsShown_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another folder") << true << 5 << "4 séances lues, 1 fichier illisible";
+        QTest::newRow("a missing folder") << false << 0 << "n'existe pas";
+    }
+
+    void lastFolderAskedIsShown()
+    {
+        QFETCH(bool, exists);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+
+        LearnerFolder first;
+        LearnerFolder second;
+        second.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
+        const QString asked = exists ? second.profiles() : second.root() + QStringLiteral("/ailleurs");
+        Seams seams;
+        SuiviWindow window(seams.options(first.profiles()));
+        const SessionsView view(window);
+        QVERIFY(view.page->isReading());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        view.page->openFolder(asked);
+        QVERIFY(view.read());
+        QCOMPARE(view.page->folder(), asked);
+        QCOMPARE(view.proxy->rowCount(), rows);
+        QVERIFY2(window.statusBar()->currentMessage().contains(message),
+            qPrintable(window.statusBar()->currentMessage()));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        QVERIFY(window.statusBar()->findChildren<QProgressBar *>().isEmpty());
     }
 };
 
