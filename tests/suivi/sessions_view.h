@@ -9,9 +9,13 @@
 #include "suivi/sessions/session_model.h"
 #include "suivi/sessions/sessions_page.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 
 struct SessionsView
 {
@@ -24,12 +28,16 @@ struct SessionsView
         , totals(window.findChild<QTableView *>(QStringLiteral("sessionTotals")))
         , chart(window.findChild<ProgressChart *>(QStringLiteral("progressChart")))
         , detail(window.findChild<SessionDetail *>(QStringLiteral("sessionDetail")))
+        , learnerCombo(window.findChild<QComboBox *>(QStringLiteral("learnerCombo")))
+        , games(window.findChild<QTreeView *>(QStringLiteral("sessionGames")))
+        , detailTabs(window.findChild<QTabWidget *>(QStringLiteral("sessionDetailTabs")))
+        , journal(window.findChild<QPlainTextEdit *>(QStringLiteral("sessionJournal")))
     { }
 
     // Whether the reading under way, if any, has ended with its sessions shown.
     [[nodiscard]] bool read() const
     {
-        if (!page || !table) {
+        if (!page || !table || !learnerCombo || !games || !detailTabs || !journal) {
             return false;
         }
         if (!page->isReading()) {
@@ -47,4 +55,8 @@ struct SessionsView
     QTableView *totals;
     ProgressChart *chart;
     SessionDetail *detail;
+    QComboBox *learnerCombo;
+    QTreeView *games; // the chosen session's games
+    QTabWidget *detailTabs;
+    QPlainTextEdit *journal; // the chosen session's journal as written
 };

@@ -24,6 +24,7 @@ LearnerChoice::LearnerChoice(QWidget *parent)
 {
     auto *caption = new QLabel(QStringLiteral("Élè&ve :"), this);
     caption->setBuddy(m_combo);
+    m_combo->setObjectName(QStringLiteral("learnerCombo"));
     m_combo->setPlaceholderText(QStringLiteral("Autre dossier"));
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->setAccessibleName(QStringLiteral("Élève"));

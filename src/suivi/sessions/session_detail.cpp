@@ -26,6 +26,9 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_heading->setTextFormat(Qt::RichText);
     m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    m_tabs->setObjectName(QStringLiteral("sessionDetailTabs"));
+    m_games->setObjectName(QStringLiteral("sessionGames"));
+    m_journal->setObjectName(QStringLiteral("sessionJournal"));
     m_games->setModel(m_gameModel);
     m_games->setRootIsDecorated(false);
     m_games->setUniformRowHeights(true);

@@ -23,10 +23,6 @@ public:
     void setSession(const JournalSession *session);
 
     QLabel *heading() const { return m_heading; }
-    QTreeView *games() const { return m_games; }
-    SessionGamesModel *gameModel() const { return m_gameModel; }
-    QPlainTextEdit *journal() const { return m_journal; }
-    QTabWidget *tabs() const { return m_tabs; }
 
 private:
     // Shows the journal tab with the given 1-based line at the top.

@@ -109,7 +109,7 @@ private slots:
         QDir::setCurrent(working);
         window.show();
 
-        QComboBox *combo = view.learnerChoice->combo();
+        QComboBox *combo = view.learnerCombo;
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentText(), QStringLiteral("Tous les élèves"));
@@ -186,7 +186,7 @@ private slots:
         const SessionsView view(window);
         QVERIFY(view.read());
 
-        QComboBox *combo = view.learnerChoice->combo();
+        QComboBox *combo = view.learnerCombo;
         QCOMPARE(combo->currentIndex(), -1);
         QCOMPARE(combo->placeholderText(), QStringLiteral("Autre dossier"));
         QCOMPARE(shownRows(view), (QStringList { "7|ven. 08/03/2024|||" }));
@@ -239,8 +239,8 @@ private slots:
         page->nameEdit()->setText(QStringLiteral("Inès"));
         page->pictograms()->button(2)->click();
         page->addButton()->click();
-        QCOMPARE(view.learnerChoice->combo()->count(), 4);
-        QCOMPARE(view.learnerChoice->combo()->itemText(3), QStringLiteral("Inès"));
+        QCOMPARE(view.learnerCombo->count(), 4);
+        QCOMPARE(view.learnerCombo->itemText(3), QStringLiteral("Inès"));
         page->close();
 
         // Without a learners folder there is no window to open.

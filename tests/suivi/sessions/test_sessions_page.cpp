@@ -216,7 +216,7 @@ private slots:
         }
         QCOMPARE(view.table->currentIndex().row(), 0);
 
-        const QAbstractItemModel *games = view.detail->games()->model();
+        const QAbstractItemModel *games = view.games->model();
         QCOMPARE(games->rowCount(), 2);
         QStringList rows;
         for (int i = 0; i < games->rowCount(); ++i) {
@@ -230,20 +230,20 @@ private slots:
             (QStringList { QStringLiteral("1|09:00:01|1 min 19 s|1|1|1|4 · couleurs|oui"),
                 QStringLiteral("2|09:01:23|44 s|0|1|0|1 · barres|non") }));
         // Enter on a game shows the journal at the line that began it.
-        view.detail->games()->setCurrentIndex(games->index(1, 0));
-        QTest::keyClick(view.detail->games(), Qt::Key_Return);
-        QCOMPARE(view.detail->tabs()->currentWidget(), view.detail->journal());
-        QCOMPARE(view.detail->journal()->textCursor().selectedText(),
+        view.games->setCurrentIndex(games->index(1, 0));
+        QTest::keyClick(view.games, Qt::Key_Return);
+        QCOMPARE(view.detailTabs->currentWidget(), view.journal);
+        QCOMPARE(view.journal->textCursor().selectedText(),
             QStringLiteral("09:01:23 - Nouvelle partie"));
         // é is the same byte in Windows-1252 and Latin-1.
-        view.detail->tabs()->setCurrentWidget(view.detail->journal());
-        QCOMPARE(view.detail->journal()->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
-        view.detail->tabs()->setCurrentWidget(view.detail->games());
+        view.detailTabs->setCurrentWidget(view.journal);
+        QCOMPARE(view.journal->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
+        view.detailTabs->setCurrentWidget(view.games);
         QVERIFY(view.detail->heading()->text().contains(QStringLiteral("terminée par FIN")));
 
         QTest::keyClick(view.table, Qt::Key_Down);
         QVERIFY(view.detail->heading()->text().contains(badNote.toHtmlEscaped()));
-        QCOMPARE(view.detail->games()->model()->rowCount(), 0);
+        QCOMPARE(view.games->model()->rowCount(), 0);
 
         // F5 reads the folder again, with a session saved meanwhile, and stays on the chosen file.
         learner.add(5, longer, QDateTime(QDate(2024, 3, 8), QTime(10, 10, 51)));
