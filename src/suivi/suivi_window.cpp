@@ -28,16 +28,20 @@ void defaultError(QWidget *parent, const QString &message)
 SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     : QMainWindow(parent)
     , m_options(std::move(options))
-    , m_pages(new QTabWidget(this))
 {
     if (!m_options.showError) {
         m_options.showError = defaultError;
     }
     setWindowTitle(programTitle);
 
-    m_sessions = new SessionsPage(
-        { m_options.folder, m_options.classerFolder, m_options.settings, m_options.chooseFolder,
-            m_options.chooseSaveFile, m_options.showError, m_options.maxBytes, m_options.readingBytes },
+    m_sessions = new SessionsPage({ .folder = m_options.folder,
+                                      .classerFolder = m_options.classerFolder,
+                                      .settings = m_options.settings,
+                                      .chooseFolder = m_options.chooseFolder,
+                                      .chooseSaveFile = m_options.chooseSaveFile,
+                                      .showError = m_options.showError,
+                                      .maxBytes = m_options.maxBytes,
+                                      .readingBytes = m_options.readingBytes },
         this);
     // The progress of a reading under way shows in the status bar, whichever page is shown.
     connect(m_sessions, &SessionsPage::readingChanged, this, [this](bool reading) {
@@ -51,6 +55,8 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     if (m_sessions->isReading()) { // the first reading, begun as the page was made
         m_progress = std::make_unique<ReadingProgress>(statusBar());
     }
+    // Made after the sessions page, like the pictures page after it, for the keys' order.
+    m_pages = new QTabWidget(this);
     m_pages->addTab(m_sessions, QStringLiteral("Séan&ces"));
 
     PicturesPageOptions pictures;
