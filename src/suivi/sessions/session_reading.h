@@ -18,12 +18,14 @@ public:
     ~SessionReading() override;
 
     void start();
+    // The sessions read, once finished() has come; the reading keeps none of them.
+    QList<JournalSession> takeSessions() { return std::exchange(m_sessions, {}); }
 
 signals:
     // Queued to the object's thread: done files read of total.
     void progressed(int done, int total);
     // On the object's thread, once the reading's thread has stopped.
-    void finished(const QList<JournalSession> &sessions);
+    void finished();
 
 private:
     const SessionSource m_source;

@@ -161,8 +161,9 @@ void SessionsPage::startReading(const SessionSource &source)
     m_reading->start();
 }
 
-void SessionsPage::readingFinished(const QList<JournalSession> &sessions)
+void SessionsPage::readingFinished()
 {
+    QList<JournalSession> sessions = m_reading->takeSessions();
     // The reading goes once this signal has returned; a source asked for meanwhile is read in its stead.
     m_reading->deleteLater();
     m_reading = nullptr;
@@ -173,7 +174,7 @@ void SessionsPage::readingFinished(const QList<JournalSession> &sessions)
         return;
     }
     emit readingChanged(false);
-    showSessions(m_source.shownFolder(), sessions);
+    showSessions(m_source.shownFolder(), std::move(sessions));
 }
 
 void SessionsPage::stopReading()

@@ -79,7 +79,7 @@ signals:
 
 private:
     void startReading(const SessionSource &source);
-    void readingFinished(const QList<JournalSession> &sessions);
+    void readingFinished();
     void stopReading();
     void showStatus(const QString &message);
     QString sessionsStatus(bool exists) const;
