@@ -233,8 +233,7 @@ private slots:
         view.games->setCurrentIndex(games->index(1, 0));
         QTest::keyClick(view.games, Qt::Key_Return);
         QCOMPARE(view.detailTabs->currentWidget(), view.journal);
-        QCOMPARE(view.journal->textCursor().selectedText(),
-            QStringLiteral("09:01:23 - Nouvelle partie"));
+        QCOMPARE(view.journal->textCursor().selectedText(), QStringLiteral("09:01:23 - Nouvelle partie"));
         // é is the same byte in Windows-1252 and Latin-1.
         view.detailTabs->setCurrentWidget(view.journal);
         QCOMPARE(view.journal->toPlainText(), QString::fromLatin1(wonGame).remove(u'\r'));
