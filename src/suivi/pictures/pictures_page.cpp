@@ -4,6 +4,7 @@
 #include "classroom/game_folder.h"
 #include "platform/guard.h"
 #include "shell/screen_fit.h"
+#include "suivi/folder_bar.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
 #include "suivi/pictures/picture_folder.h"
@@ -48,19 +49,13 @@ bool askBeforeTrashing(QWidget *parent, const QString &question)
     return box.clickedButton() == trash;
 }
 
-QString counted(int n, const QString &one, const QString &many)
-{
-    return n == 1 ? one : many.arg(n);
-}
-
 } // namespace
 
 PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
-    : QWidget(parent)
+    : SuiviPage(parent)
     , m_options(std::move(options))
     , m_pictures(new PictureFolder(this))
     , m_model(new PictureFolderModel(m_pictures, this))
-    , m_folderLabel(new QLabel(this))
     , m_status(new QLabel(this))
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
@@ -87,18 +82,8 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     m_table->setObjectName(QStringLiteral("pictureTable"));
     m_preview->setObjectName(QStringLiteral("dealPreview"));
 
-    auto *folderCaption = new QLabel(QStringLiteral("Dossier des images du jeu :"), this);
-    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *changeButton = new QPushButton(QStringLiteral("Changer de &dossier…"), this);
-    auto *reloadButton = new QPushButton(QStringLiteral("Ac&tualiser"), this);
-    connect(changeButton, &QPushButton::clicked, this, [this] { guarded([this] { chooseFolder(); }); });
-    connect(reloadButton, &QPushButton::clicked, this, [this] { guarded([this] { reload(); }); });
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(folderCaption);
-    folderRow->addWidget(m_folderLabel, 1);
-    folderRow->addWidget(changeButton);
-    folderRow->addWidget(reloadButton);
+    // Made after the widgets above: where no order is set below, the keys reach widgets as they were made.
+    m_folderBar = new FolderBar(QStringLiteral("Dossier des images du jeu :"), this, FolderBar::Export::No);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -179,12 +164,11 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     split->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(folderRow);
+    layout->addWidget(m_folderBar);
     layout->addWidget(m_status);
     layout->addWidget(split, 1);
 
-    setTabOrder(changeButton, reloadButton);
-    setTabOrder(reloadButton, m_table);
+    setTabOrder(m_folderBar->lastButton(), m_table);
     setTabOrder(m_table, m_import->addButton());
     setTabOrder(m_import->addButton(), m_earlier);
     setTabOrder(m_earlier, m_later);
@@ -192,22 +176,23 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     setTabOrder(m_trash, m_preview->fourObjects());
     setFocusProxy(m_table);
     m_table->viewport()->installEventFilter(this);
-    m_folderLabel->setText(QStringLiteral("…"));
+    m_folderBar->setFolder(QStringLiteral("…"));
 }
 
 PicturesPage::~PicturesPage() = default;
 
-QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
+QString PicturesPage::ownFolder(const QString &workingDirectory)
 {
-    return ::startFolder(GameFolder(workingDirectory).images(), settings, settingsKey);
+    return GameFolder(workingDirectory).images();
 }
 
 void PicturesPage::showEvent(QShowEvent *event)
 {
     // Listed when first seen, so that the journals' page opens as fast as before.
     if (!m_opened) {
-        openFolder(m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
-                                              : m_options.folder);
+        openFolder(m_options.folder.isEmpty()
+                ? startFolder(ownFolder(QDir::currentPath()), m_options.settings, settingsKey)
+                : m_options.folder);
     }
     QWidget::showEvent(event);
     // Shown from the keyboard, the page takes the keys at its list, not at the tab left behind.
@@ -253,9 +238,7 @@ void PicturesPage::openFolder(const QString &folder)
     m_pictures->holdReading(true);
     m_pictures->setFolder(folder);
     m_import->setFolder(m_pictures->folder());
-    const QString shown = QDir::toNativeSeparators(m_pictures->folder());
-    m_folderLabel->setText(shown);
-    m_folderLabel->setToolTip(shown);
+    m_folderBar->setFolder(m_pictures->folder());
     if (QFileInfo(m_pictures->folder()).isDir() && m_options.settings) {
         m_options.settings->setValue(QLatin1String(settingsKey), m_pictures->folder());
     }

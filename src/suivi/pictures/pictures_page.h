@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include "suivi/suivi_page.h"
+
 #include <functional>
 
 class DealPreview;
+class FolderBar;
 class ImportPanel;
 class PictureFolder;
 class PictureFolderModel;
@@ -15,7 +17,7 @@ class QTableView;
 
 struct PicturesPageOptions
 {
-    // The folder opened when the page first shows; empty: as startFolder() finds it.
+    // The folder opened when the page first shows; empty: as startFolder() finds it from ownFolder().
     QString folder;
     // Where the last folder opened is remembered; null: nowhere.
     QSettings *settings = nullptr;
@@ -31,25 +33,25 @@ struct PicturesPageOptions
 // what the game will do with it, and the chosen picture as the learner will see it. Photos are added to the
 // folder here (dropped on the page or chosen), and the chosen picture moved in the order or sent to the
 // trash.
-class PicturesPage : public QWidget
+class PicturesPage : public SuiviPage
 {
+    Q_OBJECT
+
 public:
     static constexpr const char *settingsKey = "dossierImages";
 
     explicit PicturesPage(PicturesPageOptions options = {}, QWidget *parent = nullptr);
     ~PicturesPage() override;
 
-    // `images` of the working directory if it is there, else the folder remembered last time if that still
-    // is, else the first one all the same (the page then says it is missing).
-    static QString startFolder(const QSettings *settings, const QString &workingDirectory);
+    // `images` of the working directory: the folder the page opens first if it is there.
+    static QString ownFolder(const QString &workingDirectory);
 
     // Lists the folder and follows it; remembers it if it exists.
-    void openFolder(const QString &folder);
-    void reload();
-    // Asks for another folder through the dialog seam and opens it.
-    void chooseFolder();
+    void openFolder(const QString &folder) override;
+    void reload() override;
+    void chooseFolder() override;
 
-    QString folder() const;
+    QString folder() const override;
     QString status() const;
     ImportPanel *importPanel() const { return m_import; }
 
@@ -80,7 +82,7 @@ private:
     QString m_shownName; // the picture the preview waits for or shows
     PictureFolder *m_pictures;
     PictureFolderModel *m_model;
-    QLabel *m_folderLabel;
+    FolderBar *m_folderBar = nullptr;
     QLabel *m_status;
     QTableView *m_table;
     DealPreview *m_preview;

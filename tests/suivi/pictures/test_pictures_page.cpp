@@ -613,7 +613,7 @@ private slots:
         options.folder = journals.path();
         options.showError = [](QWidget *, const QString &) {};
         SuiviWindow window(options);
-        const PicturesPage &page = *window.picturesPage();
+        const PicturesPage &page = *window.findChild<PicturesPage *>();
         QStringList labels;
         for (const QAbstractButton *button : page.findChildren<QAbstractButton *>()) {
             if (button->isVisibleTo(&page) && !button->text().isEmpty()) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/progress_chart.h"
+#include "suivi/sessions/progress_chart.h"
 
-#include "suivi/reading/csv_export.h"
+#include "suivi/reading/figure_texts.h"
 
 #include <QBarSet>
 #include <QCategoryAxis>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/session_detail.h"
+#include "suivi/sessions/session_detail.h"
 
-#include "suivi/game_model.h"
-#include "suivi/reading/csv_export.h"
-#include "suivi/session_model.h"
+#include "suivi/reading/figure_texts.h"
+#include "suivi/sessions/session_games_model.h"
+#include "suivi/sessions/session_model.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -18,7 +18,7 @@ SessionDetail::SessionDetail(QWidget *parent)
     : QWidget(parent)
     , m_heading(new QLabel(this))
     , m_tabs(new QTabWidget(this))
-    , m_gameModel(new GameModel(this))
+    , m_gameModel(new SessionGamesModel(this))
     , m_games(new QTreeView(this))
     , m_journal(new QPlainTextEdit(this))
 {
@@ -26,6 +26,9 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_heading->setTextFormat(Qt::RichText);
     m_heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    m_tabs->setObjectName(QStringLiteral("sessionDetailTabs"));
+    m_games->setObjectName(QStringLiteral("sessionGames"));
+    m_journal->setObjectName(QStringLiteral("sessionJournal"));
     m_games->setModel(m_gameModel);
     m_games->setRootIsDecorated(false);
     m_games->setUniformRowHeights(true);
@@ -39,7 +42,7 @@ SessionDetail::SessionDetail(QWidget *parent)
     m_games->setAccessibleName(QStringLiteral("Parties de la séance"));
     m_games->setToolTip(QStringLiteral("Entrée ou double-clic : voir la partie dans le journal"));
     connect(m_games, &QTreeView::activated, this,
-        [this](const QModelIndex &index) { showLine(index.data(GameModel::lineRole).toInt()); });
+        [this](const QModelIndex &index) { showLine(index.data(SessionGamesModel::lineRole).toInt()); });
 
     m_journal->setReadOnly(true);
     m_journal->setLineWrapMode(QPlainTextEdit::NoWrap);

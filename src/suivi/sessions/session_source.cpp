@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/learner_sessions.h"
+#include "suivi/sessions/session_source.h"
 
 #include "classroom/game_folder.h"
 #include "game/edition.h"

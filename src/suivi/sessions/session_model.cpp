@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/session_model.h"
+#include "suivi/sessions/session_model.h"
 
-#include "suivi/reading/csv_export.h"
+#include "suivi/reading/figure_texts.h"
 
 #include <QApplication>
 #include <QBrush>

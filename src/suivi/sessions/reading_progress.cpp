@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/reading_progress.h"
+#include "suivi/sessions/reading_progress.h"
 
-#include <QCoreApplication>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -44,5 +43,4 @@ void ReadingProgress::step(int done, int total)
     m_sinceShown.restart();
     m_bar->setRange(0, total);
     m_bar->setValue(done);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -9,7 +9,7 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTreeView;
-class GameModel;
+class SessionGamesModel;
 
 // The session chosen in the table: game by game (time taken, checks, help), and its journal as written.
 class SessionDetail : public QWidget
@@ -23,10 +23,6 @@ public:
     void setSession(const JournalSession *session);
 
     QLabel *heading() const { return m_heading; }
-    QTreeView *games() const { return m_games; }
-    GameModel *gameModel() const { return m_gameModel; }
-    QPlainTextEdit *journal() const { return m_journal; }
-    QTabWidget *tabs() const { return m_tabs; }
 
 private:
     // Shows the journal tab with the given 1-based line at the top.
@@ -39,7 +35,7 @@ private:
 
     QLabel *m_heading;
     QTabWidget *m_tabs;
-    GameModel *m_gameModel;
+    SessionGamesModel *m_gameModel;
     QTreeView *m_games;
     QPlainTextEdit *m_journal;
 };

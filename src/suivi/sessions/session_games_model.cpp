@@ -1,33 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/game_model.h"
+#include "suivi/sessions/session_games_model.h"
 
-#include "suivi/reading/csv_export.h"
+#include "suivi/reading/figure_texts.h"
 
 namespace {
 
-QString cellText(const JournalGame &game, GameModel::Column column)
+QString cellText(const JournalGame &game, SessionGamesModel::Column column)
 {
     switch (column) {
-    case GameModel::Game:
+    case SessionGamesModel::Game:
         return QString::number(game.number);
-    case GameModel::Started:
+    case SessionGamesModel::Started:
         return JournalReader::formatTimeOfDay(game.startTime);
-    case GameModel::Taken:
+    case SessionGamesModel::Taken:
         return JournalReader::formatDuration(game.seconds());
-    case GameModel::Correct:
+    case SessionGamesModel::Correct:
         return QString::number(game.checks.correct);
-    case GameModel::Partial:
+    case SessionGamesModel::Partial:
         return QString::number(game.checks.partial());
-    case GameModel::Incorrect:
+    case SessionGamesModel::Incorrect:
         return QString::number(game.checks.incorrect);
-    case GameModel::Help:
+    case SessionGamesModel::Help:
         return game.helpClicks == 0 ? QStringLiteral("—")
                                     : QStringLiteral("%1 · %2")
                                           .arg(game.helpClicks)
                                           .arg(JournalReader::helpLevelName(game.highestHelpLevel));
-    case GameModel::Finished:
+    case SessionGamesModel::Finished:
         return game.finished ? QStringLiteral("oui") : QStringLiteral("non");
-    case GameModel::ColumnCount:
+    case SessionGamesModel::ColumnCount:
         break;
     }
     return {};
@@ -35,7 +35,7 @@ QString cellText(const JournalGame &game, GameModel::Column column)
 
 } // namespace
 
-void GameModel::setGames(QList<JournalGame> games)
+void SessionGamesModel::setGames(QList<JournalGame> games)
 {
     if (games.isEmpty() && m_games.isEmpty()) {
         return;
@@ -45,17 +45,17 @@ void GameModel::setGames(QList<JournalGame> games)
     endResetModel();
 }
 
-int GameModel::rowCount(const QModelIndex &parent) const
+int SessionGamesModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_games.size());
 }
 
-int GameModel::columnCount(const QModelIndex &parent) const
+int SessionGamesModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant GameModel::data(const QModelIndex &index, int role) const
+QVariant SessionGamesModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
@@ -73,7 +73,7 @@ QVariant GameModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant GameModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant SessionGamesModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) {
         return {};

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "suivi/learner_choice.h"
+#include "suivi/sessions/learner_choice.h"
 
 #include "classroom/game_folder.h"
 #include "classroom/pictograms.h"
@@ -24,6 +24,7 @@ LearnerChoice::LearnerChoice(QWidget *parent)
 {
     auto *caption = new QLabel(QStringLiteral("Élè&ve :"), this);
     caption->setBuddy(m_combo);
+    m_combo->setObjectName(QStringLiteral("learnerCombo"));
     m_combo->setPlaceholderText(QStringLiteral("Autre dossier"));
     m_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_combo->setAccessibleName(QStringLiteral("Élève"));

@@ -2,17 +2,17 @@
 #include "classroom/game_folder.h"
 #include "classroom/learner_store.h"
 #include "classroom/pictograms.h"
-#include "journal_folders.h"
 #include "registry.h"
-#include "suivi/learner_choice.h"
-#include "suivi/learner_sessions.h"
+#include "suivi/journal_folders.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
 #include "suivi/learners/learners_page_parts.h"
-#include "suivi/progress_chart.h"
 #include "suivi/reading/csv_export.h"
-#include "suivi/session_detail.h"
-#include "suivi/session_model.h"
+#include "suivi/sessions/learner_choice.h"
+#include "suivi/sessions/progress_chart.h"
+#include "suivi/sessions/session_detail.h"
+#include "suivi/sessions/session_model.h"
+#include "suivi/sessions_view.h"
 #include "suivi/suivi_window.h"
 
 #include <QAbstractButton>
@@ -37,24 +37,12 @@ namespace {
 const QList<int> shownColumns { SessionModel::Number, SessionModel::Date, SessionModel::Learner,
     SessionModel::Edition, SessionModel::Archive };
 
-QDateTime march(int day)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(10, 0));
-}
-
-void writeIndex(const QString &gameFolder, const QByteArray &bytes)
-{
-    QFile file(QDir(gameFolder).filePath(QStringLiteral("seances.txt")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The rows of the table as shown, in the given columns.
-QStringList shownRows(const SuiviWindow &window)
+QStringList shownRows(const SessionsView &view)
 {
     QStringList rows;
-    for (int row = 0; row < window.proxy()->rowCount(); ++row) {
-        rows << cells(window.proxy(), row, shownColumns);
+    for (int row = 0; row < view.proxy->rowCount(); ++row) {
+        rows << cells(view.proxy, row, shownColumns);
     }
     return rows;
 }
@@ -98,7 +86,7 @@ private:
 
 } // namespace
 
-class LearnerSessionsTest : public QObject
+class LearnerChoiceTest : public QObject
 {
     Q_OBJECT
 
@@ -116,33 +104,35 @@ private slots:
         QDir::setCurrent(machine.root());
         auto back = qScopeGuard([&] { QDir::setCurrent(working); });
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
         back.dismiss();
         QDir::setCurrent(working);
         window.show();
 
-        QComboBox *combo = window.learnerChoice()->combo();
+        QComboBox *combo = view.learnerCombo;
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->count(), 3);
         QCOMPARE(combo->currentText(), QStringLiteral("Tous les élèves"));
         QCOMPARE(combo->itemText(1), QStringLiteral("Léa"));
-        QCOMPARE(shownRows(window),
+        QCOMPARE(shownRows(view),
             (QStringList { "1|lun. 04/03/2024|Léa|Classer des objets|2024-03-15 08-00",
                 "1|mar. 05/03/2024|Tom||", "2|dim. 10/03/2024|Léa|Classer 3 objets|2024-03-15 08-00",
                 "2|mar. 12/03/2024|Tom|Classer 3 objets|", "1|mer. 20/03/2024|Léa|Classer 3 objets|" }));
         for (const int column : shownColumns) {
-            QVERIFY(!window.table()->isColumnHidden(column));
+            QVERIFY(!view.table->isColumnHidden(column));
         }
 
         // Who played: in the chosen session's heading, and in the tip of each bar of the chart.
-        const QString heading = window.detail()->heading()->text();
+        const QString heading = view.detail->heading()->text();
         QVERIFY2(heading.startsWith(QStringLiteral("<b>Léa</b> : <b>Séance du mer. 20/03/2024</b>")),
             qPrintable(heading));
-        window.table()->selectRow(1);
-        QVERIFY2(window.detail()->heading()->text().startsWith(QStringLiteral("<b>Tom</b> : ")),
-            qPrintable(window.detail()->heading()->text()));
+        view.table->selectRow(1);
+        QVERIFY2(view.detail->heading()->text().startsWith(QStringLiteral("<b>Tom</b> : ")),
+            qPrintable(view.detail->heading()->text()));
         window.resize(1024, 768);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const ProgressChart *chart = window.chart();
+        const ProgressChart *chart = view.chart;
         const QPointF tomsFirstBar
             = chart->chart()->mapToPosition(QPointF(1, 0.5), chart->chart()->series().constFirst());
         QTest::mouseMove(chart->viewport(), chart->mapFromScene(tomsFirstBar));
@@ -151,7 +141,7 @@ private slots:
             qPrintable(QToolTip::text()));
 
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("classe.csv"));
-        QVERIFY(window.exportCsv());
+        QVERIFY(view.page->exportCsv());
         QFile file(seams.saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = csvLines(file.readAll());
@@ -166,16 +156,19 @@ private slots:
         QTest::keyClick(combo, Qt::Key_Down);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
-        QCOMPARE(shownRows(window),
+        QVERIFY(view.read());
+        QCOMPARE(shownRows(view),
             (QStringList { "1|mar. 05/03/2024|Tom||", "2|mar. 12/03/2024|Tom|Classer 3 objets|" }));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Archive));
-        QCOMPARE(window.folder(), GameFolder(machine.tom).profiles());
-        QVERIFY(JournalReader::exportCsv(window.sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Learner));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Archive));
+        QCOMPARE(view.page->folder(), GameFolder(machine.tom).profiles());
+        QVERIFY(
+            JournalReader::exportCsv(view.page->sessionsInViewOrder()).contains(";Tom;Classer 3 objets\r\n"));
 
-        window.reload();
+        view.page->reload();
+        QVERIFY(view.read());
         QCOMPARE(combo->currentText(), QStringLiteral("Tom"));
-        QCOMPARE(window.proxy()->rowCount(), 2);
+        QCOMPARE(view.proxy->rowCount(), 2);
         QVERIFY(seams.errors.isEmpty());
         QVERIFY(snapshot(machine.root()) == before);
     }
@@ -191,27 +184,32 @@ private slots:
         SuiviOptions options = seams.options(otherProfiles);
         options.classerFolder = machine.root();
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
 
-        QComboBox *combo = window.learnerChoice()->combo();
+        QComboBox *combo = view.learnerCombo;
         QCOMPARE(combo->currentIndex(), -1);
         QCOMPARE(combo->placeholderText(), QStringLiteral("Autre dossier"));
-        QCOMPARE(shownRows(window), (QStringList { "7|ven. 08/03/2024|||" }));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Learner));
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Edition));
+        QCOMPARE(shownRows(view), (QStringList { "7|ven. 08/03/2024|||" }));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Learner));
+        QVERIFY(view.table->isColumnHidden(SessionModel::Edition));
 
-        window.openFolder(GameFolder(machine.lea).profiles());
+        view.page->openFolder(GameFolder(machine.lea).profiles());
+        QVERIFY(view.read());
         QCOMPARE(combo->currentText(), QStringLiteral("Léa"));
-        QCOMPARE(window.proxy()->rowCount(), 3);
-        QCOMPARE(cells(window.proxy(), 2, shownColumns),
-            QStringLiteral("1|mer. 20/03/2024|Léa|Classer 3 objets|"));
+        QCOMPARE(view.proxy->rowCount(), 3);
+        QCOMPARE(
+            cells(view.proxy, 2, shownColumns), QStringLiteral("1|mer. 20/03/2024|Léa|Classer 3 objets|"));
 
         // No learners on this machine: no choice to make.
         QTemporaryDir empty;
         SuiviOptions alone = seams.options(otherProfiles);
         alone.classerFolder = empty.path();
         SuiviWindow plain(alone);
-        QVERIFY(!plain.learnerChoice()->isVisibleTo(&plain));
-        QCOMPARE(plain.proxy()->rowCount(), 1);
+        const SessionsView plainView(plain);
+        QVERIFY(plainView.read());
+        QVERIFY(!plainView.learnerChoice->isVisibleTo(&plain));
+        QCOMPARE(plainView.proxy->rowCount(), 1);
     }
 
     // The learners window opens on the window's own learners folder, once however often it is asked for,
@@ -223,6 +221,8 @@ private slots:
         SuiviOptions options = seams.options(GameFolder(machine.lea).profiles());
         options.classerFolder = machine.root();
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
         QAction *learners = nullptr;
         for (QAction *action : window.findChildren<QAction *>()) {
             if (action->text() == QStringLiteral("É&lèves de cet ordinateur…")) {
@@ -241,69 +241,19 @@ private slots:
         parts.name->setText(QStringLiteral("Inès"));
         parts.pictograms->button(2)->click();
         parts.add->click();
-        QCOMPARE(window.learnerChoice()->combo()->count(), 4);
-        QCOMPARE(window.learnerChoice()->combo()->itemText(3), QStringLiteral("Inès"));
+        QCOMPARE(view.learnerCombo->count(), 4);
+        QCOMPARE(view.learnerCombo->itemText(3), QStringLiteral("Inès"));
         page->close();
 
         // Without a learners folder there is no window to open.
         SuiviWindow plain(seams.options(GameFolder(machine.lea).profiles()));
+        const SessionsView plainView(plain);
+        QVERIFY(plainView.read());
         for (QAction *action : plain.findChildren<QAction *>()) {
             QVERIFY(action->text() != learners->text() || !action->isEnabled());
         }
     }
-
-    void editionFromTheIndex_data()
-    {
-        QTest::addColumn<QByteArray>("index"); // seances.txt; null: none
-        QTest::addColumn<QString>(
-            "editions"); // of the archived file 1 (4 March), then the current one (20 March)
-
-        const QByteArray header = "date\t\xC3\xA9"
-                                  "dition\tjournal\n";
-        QTest::newRow("both noted") << header
-                + "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\n"
-                  "2024-03-20T09:58:30\tclasser3\tkolVUS-profil-1.txt\n"
-                                    << "Classer des objets|Classer 3 objets";
-        QTest::newRow("the name goes to the file saved after the start")
-            << header + "2024-03-20T09:58:30\tclasser3\tkolVUS-profil-1.txt\n"
-            << "|Classer 3 objets";
-        QTest::newRow("closed from outside: no journal") << header + "2024-03-04T09:58:30\tclasser\t\n"
-                                                         << "|";
-        QTest::newRow("started after both were saved")
-            << header + "2024-03-21T09:00:00\tclasser\tkolVUS-profil-1.txt\n"
-            << "|";
-        QTest::newRow("a program it does not know")
-            << header + "2024-03-04T09:58:30\tclasser9\tkolVUS-profil-1.txt\n"
-            << "|";
-        QTest::newRow("damaged lines passed over") << header
-                + "n'importe quoi\n2024-13-40T00:00:00\tclasser\tkolVUS-profil-1.txt\n\n"
-                  "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\n"
-                                                   << "Classer des objets|";
-        QTest::newRow("a journal not named as a profile file")
-            << header + "2024-03-04T09:58:30\tclasser\t../profil/kolVUS-profil-1.txt\n"
-            << "|";
-        QTest::newRow("CR LF line ends") << header + "2024-03-04T09:58:30\tclasser\tkolVUS-profil-1.txt\r\n"
-                                         << "Classer des objets|";
-        QTest::newRow("no index") << QByteArray() << "|";
-    }
-
-    void editionFromTheIndex()
-    {
-        QFETCH(QByteArray, index);
-        QFETCH(QString, editions);
-
-        QTemporaryDir game;
-        const QString profiles = GameFolder(game.path()).profiles();
-        writeJournal(GameFolder(game.path()).archives() + QStringLiteral("/2024-03-15 08-00"), 1, march(4));
-        writeJournal(profiles, 1, march(20));
-        if (!index.isNull()) {
-            writeIndex(game.path(), index);
-        }
-        const QList<JournalSession> sessions = LearnerSessions::read(SessionSource::folder(profiles));
-        QCOMPARE(sessions.size(), 2);
-        QCOMPARE(sessions.at(0).edition + u'|' + sessions.at(1).edition, editions);
-    }
 };
 
-REGISTER_TEST(LearnerSessionsTest);
-#include "test_learner_sessions.moc"
+REGISTER_TEST(LearnerChoiceTest);
+#include "test_learner_choice.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "suivi/learner_sessions.h"
+#include "suivi/sessions/session_source.h"
 
 #include <QWidget>
 
@@ -25,7 +25,6 @@ public:
     // Lists the learners of the same folder again, after the learners page changed them.
     void reload() { load(m_classerFolder); }
     bool hasLearners() const { return !m_learners.isEmpty(); }
-    QComboBox *combo() const { return m_combo; }
 
     // What the entry shown stands for; a Folder source when it is blank.
     SessionSource chosen() const;

@@ -6,10 +6,8 @@
 class QProgressBar;
 class QStatusBar;
 
-// A progress bar in a window's status bar while its journals are read on its thread, once the reading has
-// lasted a moment. Between files it moves and lets the window repaint, a few dozen times a second at most;
-// the person's clicks and keys wait until the reading is done, so that nothing starts a second reading inside
-// the first.
+// A progress bar in a window's status bar while its journals are read beside it, once the reading has lasted
+// a moment; it moves a few dozen times a second at most.
 class ReadingProgress
 {
 public:

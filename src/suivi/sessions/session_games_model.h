@@ -8,7 +8,7 @@
 // The games of the chosen session, one row each, for the detail's table. The rows' texts are made when the
 // view asks for them: a long session has a thousand games or more, and the newest session is chosen again
 // on every reload.
-class GameModel : public QAbstractTableModel
+class SessionGamesModel : public QAbstractTableModel
 {
     Q_OBJECT
 
