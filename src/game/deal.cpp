@@ -42,8 +42,8 @@ int Aleatoire0_3(Board &board, RandomSource &random)
     return r;
 }
 
-void dealGame(
-    Board &board, Journal &journal, PictureSupply &supply, RandomSource &random, const DealGeometry &geometry)
+void dealGame(Board &board, Journal &journal, PictureSupply &supply, RandomSource &random,
+    const DealGeometry &geometry, const std::function<void(const QString &message)> &refused)
 {
     journal.AddEvent(JournalEvent::NewGame);
     board.HelpLevel = 0;
@@ -60,12 +60,14 @@ void dealGame(
     const int n = board.objectCount();
     const QSize largest = largestCopy(geometry);
     const qreal pixelRatio = geometry.devicePixelRatio;
-    BitmapPicture picture = supply.LoadCurrent([&](QSize fileSize) {
-        board.currentPicture = QImage();
-        const QSize drawn = proportionalSize(fileSize, largest);
-        // A strip too thin to show still asks for a pixel a side: an empty size would decode it whole.
-        return ScaledPicture::devicePixels(drawn, pixelRatio).expandedTo(QSize(1, 1));
-    });
+    BitmapPicture picture = supply.LoadReadable(
+        [&](QSize fileSize) {
+            board.currentPicture = QImage();
+            const QSize drawn = proportionalSize(fileSize, largest);
+            // A strip too thin to show still asks for a pixel a side: an empty size would decode it whole.
+            return ScaledPicture::devicePixels(drawn, pixelRatio).expandedTo(QSize(1, 1));
+        },
+        refused);
     picture.image.setDevicePixelRatio(pixelRatio); // before it is shared, so the largest copy shares it
     board.currentPicture = picture.image;
     supply.Advance();

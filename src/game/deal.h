@@ -4,6 +4,8 @@
 #include "game/board.h"
 
 #include <QSize>
+#include <QString>
+#include <functional>
 
 class Journal;
 class PictureSupply;
@@ -36,9 +38,10 @@ int Aleatoire0_3(Board &board, RandomSource &random);
 
 // A new game: journal, help off, boxes grey, ranks redrawn, the next picture at N sizes in the
 // source row in random order, the target row emptied. The picture is decoded at the size of its largest
-// copy in device pixels (the board's current picture), the copies laid out by the file's own size. When the
-// picture cannot be loaded the failure escapes after the journal, help and colour steps, with both rows as
-// they were. The previous picture is let go once the next file has passed its checks: should its pixels then
-// fail to decode, the rows still show it, but the board holds no current picture.
+// copy in device pixels (the board's current picture), the copies laid out by the file's own size. A file
+// that cannot be loaded is passed to `refused` (its message, shown before the deal goes on) and the same deal
+// takes the next one. When no picture loads in a whole turn of the folder, the failure escapes after the
+// journal, help and colour steps, with both rows as they were. The previous picture is let go once a file
+// has passed its checks: should its pixels then fail to decode, the board holds no current picture.
 void dealGame(Board &board, Journal &journal, PictureSupply &supply, RandomSource &random,
-    const DealGeometry &geometry);
+    const DealGeometry &geometry, const std::function<void(const QString &message)> &refused);

@@ -30,7 +30,7 @@ QStringList PictureSupply::dealtNames(const DirectorySnapshot &snapshot)
     return names;
 }
 
-BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
+void PictureSupply::listIfEmpty()
 {
     if (m_names.isEmpty()) {
         OpenListing(); // the adult may have added pictures since the last try
@@ -38,6 +38,11 @@ BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
             failNoPicture();
         }
     }
+}
+
+BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
+{
+    listIfEmpty();
     const QString path = currentPath();
     try {
         return loadBitmap(path, prepare);
@@ -47,6 +52,22 @@ BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
         SkipNonBitmap();
         fail(bitmapMessage(path, refusal));
     }
+}
+
+BitmapPicture PictureSupply::LoadReadable(
+    const PrepareDecoding &prepare, const std::function<void(const QString &message)> &refused)
+{
+    listIfEmpty();
+    // A turn is the listing as the deal found it; a wrap on the way may list the folder afresh.
+    for (qsizetype tries = m_names.size(); tries > 0; --tries) {
+        listIfEmpty(); // a folder emptied meanwhile ends the turn with the no-picture failure
+        try {
+            return LoadCurrent(prepare); // with a listing, it fails only on the file, having moved past it
+        } catch (const Failure &failure) {
+            refused(failure.message());
+        }
+    }
+    failNoPicture();
 }
 
 void PictureSupply::Advance()

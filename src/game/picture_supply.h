@@ -6,11 +6,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The pictures of the games, taken in turn from one folder. Each opening takes a snapshot of the folder's
 // bitmap files (extension "bmp" in any letter case, regular files after following links), in listing order
 // (see listsBefore); folders, pipes, devices, broken or looping links and other files are left out.
-// A deal calls LoadCurrent, then, only if it succeeded, Advance and SkipNonBitmap.
+// A deal calls LoadReadable, then Advance and SkipNonBitmap.
 class PictureSupply
 {
 public:
@@ -38,6 +39,12 @@ public:
     // (see loadBitmap).
     BitmapPicture LoadCurrent(const PrepareDecoding &prepare = {});
 
+    // Reads the first picture that loads, from the cursor on: each file refused on the way is passed to
+    // `refused` (its message) and stepped over, as LoadCurrent does. Throws Failure only when no picture can
+    // be shown: the folder gives none, or every entry of a whole turn of the listing was refused.
+    BitmapPicture LoadReadable(
+        const PrepareDecoding &prepare, const std::function<void(const QString &message)> &refused);
+
     // Moves to the next picture of the snapshot; past the last one, takes a fresh snapshot, so pictures
     // added meanwhile show up at the wrap.
     void Advance();
@@ -54,6 +61,7 @@ public:
 
 private:
     QString currentPath() const;
+    void listIfEmpty();
     [[noreturn]] void failNoPicture() const;
 
     QString m_folder;

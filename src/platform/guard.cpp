@@ -29,7 +29,7 @@ void showStandardErrorBox(const QString &message)
     box.exec();
 }
 
-static void report(const QString &message)
+void reportFailure(const QString &message)
 {
     if (currentReporter()) {
         currentReporter()(message);
@@ -43,10 +43,10 @@ void guarded(const std::function<void()> &handler)
     try {
         handler();
     } catch (const Failure &failure) {
-        report(failure.message());
+        reportFailure(failure.message());
     } catch (const std::bad_alloc &) {
-        report(QStringLiteral("Mémoire insuffisante."));
+        reportFailure(QStringLiteral("Mémoire insuffisante."));
     } catch (const std::exception &error) {
-        report(QString::fromLocal8Bit(error.what()));
+        reportFailure(QString::fromLocal8Bit(error.what()));
     }
 }

@@ -14,5 +14,8 @@ ErrorReporter setErrorReporter(ErrorReporter reporter);
 // The standard error box: a critical message box titled with the application title, stop icon, OK.
 void showStandardErrorBox(const QString &message);
 
+// Shows a failure as a handler's would be shown, through the reporter, and returns once it is closed.
+void reportFailure(const QString &message);
+
 // Runs a handler; a failure that escapes it goes to the error reporter.
 void guarded(const std::function<void()> &handler);

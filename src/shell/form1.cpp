@@ -208,7 +208,9 @@ void TForm1::AideClick()
 void TForm1::RejouerClick()
 {
     const RefreshOnExit refresh { [this] { refreshBoard(); } };
-    dealGame(m_board, m_journal, m_supply, *m_random, dealGeometry());
+    // A picture that cannot be shown is reported and the deal goes on with the next one, so the learner
+    // is never left before an empty row.
+    dealGame(m_board, m_journal, m_supply, *m_random, dealGeometry(), reportFailure);
 }
 
 void TForm1::BitBtn1Click()

@@ -7,8 +7,8 @@
 Five scenarios, each in a fresh working folder and its own X server, taking the programs given in turn:
   not-pictures  a folder, a named pipe, a looping link and a text file among the pictures are stepped over
                 without a word and never hold up a deal; a picture removed between two deals gets an error
-                box and the next deal shows the next picture;
-  bad-bitmaps   bitmaps that cannot be read, one error box each, one deal after the other, then the good
+                box and the same deal shows the next picture;
+  bad-bitmaps   bitmaps that cannot be read, one error box each, in the one deal that goes on to the good
                 picture again;
   no-picture    an empty picture folder and a missing profile folder: the journal is saved once the folder
                 is made;
@@ -53,6 +53,7 @@ class Game:
         self.session, self.board, self.workdir, self.program = session, board, workdir, program
         self.user = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
         self.last_text = None
+        self.last_box = None
 
     def own(self, *paths):
         """Gives entries made by the test to the user the program runs as."""
@@ -85,23 +86,26 @@ class Game:
         self.session.start(command, self.workdir, env)
 
     def windows(self):
-        """(x, y, width, height) of each visible window bearing the edition's title."""
-        geometries = (self.session.geometry(window) for window in self.session.windows(self.board.title))
-        return [geometry for geometry in geometries if geometry is not None]
+        """(id, (x, y, width, height)) of each visible window bearing the edition's title."""
+        found = ((window, self.session.geometry(window)) for window in self.session.windows(self.board.title))
+        return [(window, geometry) for window, geometry in found if geometry is not None]
 
-    def error_box(self):
-        """The error box's geometry, or None: a titled window that is not the full-screen main window."""
-        boxes = [w for w in self.windows() if w[2:] != (self.board.width, self.board.height)]
+    def error_box(self, besides=None):
+        """(id, geometry) of the error box, or None: a titled window that is not the full-screen main
+        window, nor the box `besides` (one just closed, which may still be on its way out)."""
+        boxes = [(window, geometry) for window, geometry in self.windows()
+                 if geometry[2:] != (self.board.width, self.board.height) and window != besides]
         return boxes[0] if boxes else None
 
     def poll(self, name, condition, timeout, what, may_end=False):
         """Until condition() holds (it may raise); a screenshot is kept under `name` either way."""
         return self.session.wait_until(condition, timeout, what, name=name, program_runs=not may_end)
 
-    def expect_error(self, step, *pieces, timeout=10):
-        """Waits for the error box, reads its text, checks it holds every piece, and closes it with OK."""
-        box = self.poll(f"{step}-box", self.error_box, timeout, f"the error box at step {step}")
-        x, y, w, h = box
+    def expect_error(self, step, *pieces, timeout=10, another_follows=False):
+        """Waits for the error box, reads its text, checks it holds every piece, and closes it with OK.
+        `another_follows`: the game goes on to show the next box at once, so only this one must go."""
+        box_id, (x, y, w, h) = self.poll(f"{step}-box", lambda: self.error_box(besides=self.last_box), timeout,
+                                         f"the error box at step {step}")
         shot = self.session.shot()
         # The text stands right of the stop icon: triple-click on its first dark pixel to select it whole.
         dark = next(((px, py) for py in range(y + 4, y + h - 4) for px in range(x + 50, x + w - 4)
@@ -121,7 +125,12 @@ class Game:
         if missing:
             raise TestFailure(f"the error box at step {step} says {text!r}, without {missing!r}")
         self.session.xdotool("key", "Return")
-        self.poll(f"{step}-closed", lambda: self.error_box() is None, 5, f"the error box closing at step {step}")
+        self.last_box = box_id
+        if another_follows:
+            self.poll(f"{step}-closed", lambda: box_id not in (window for window, _ in self.windows()), 5,
+                      f"the error box closing at step {step}")
+        else:
+            self.poll(f"{step}-closed", lambda: self.error_box() is None, 5, f"the error box closing at step {step}")
         return text
 
     def expect_no_error(self, step):
@@ -131,7 +140,7 @@ class Game:
             raise TestFailure(f"an error box showed at step {step} ({box})")
 
     def main_window(self):
-        return (0, 0, self.board.width, self.board.height) in self.windows()
+        return (0, 0, self.board.width, self.board.height) in (geometry for _, geometry in self.windows())
 
     # -- playing ---------------------------------------------------------------------------------------
 
@@ -191,11 +200,10 @@ def not_pictures(game):
     game.play_right_row(ranks, "f-right")
     game.check()
     game.expect_error("a-removed", "« images/a.bmp »", "le fichier est introuvable")
-    game.check()  # the row is still right: the next deal takes the next picture, f.bmp again
-    game.dealt("f-after-removal")
+    game.dealt("f-after-removal")  # the same deal goes on with the next picture, f.bmp again
     game.leave()
     game.expect_exit("leave")
-    expect_profile(game.workdir, ["Début", *CHECK_RIGHT, *CHECK_RIGHT, *CHECK_RIGHT, *LEAVE_EMPTY])
+    expect_profile(game.workdir, ["Début", *CHECK_RIGHT, *CHECK_RIGHT, *LEAVE_EMPTY])
 
 
 def bad_bitmaps(game):
@@ -206,17 +214,17 @@ def bad_bitmaps(game):
         make(os.path.join(images, name))
     game.start()
     game.play_right_row(game.dealt("a-dealt"), "a-right")
-    for name, _, reason in rows:
-        # The row stays right after a failed deal, so each check tries the next picture.
-        game.check()
-        game.expect_error(name, f"« images/{name} »", reason)
+    # One check: the deal shows a box for each picture it cannot show, one after the other, and deals the
+    # good picture once round the folder.
+    game.check()
+    for i, (name, _, reason) in enumerate(rows):
+        game.expect_error(name, f"« images/{name} »", reason, another_follows=i + 1 < len(rows))
         if not game.main_window():
             raise TestFailure(f"the main window is gone after the error box about {name}")
-    game.check()
     game.dealt("a-again")
     game.leave()
     game.expect_exit("leave")
-    expect_profile(game.workdir, ["Début", *CHECK_RIGHT * (len(rows) + 1), *LEAVE_EMPTY])
+    expect_profile(game.workdir, ["Début", *CHECK_RIGHT, *LEAVE_EMPTY])
 
 
 def no_picture(game):

@@ -393,7 +393,8 @@ void deal(Dealt &dealt, const QString &folder, const DealGeometry &geometry)
     ScriptedRandom random;
     random.draws = { 0, 0, 0, 0 };
     try {
-        dealGame(dealt.board, journal, supply, random, geometry);
+        dealGame(dealt.board, journal, supply, random, geometry,
+            [&dealt](const QString &message) { dealt.errors << message; });
     } catch (const Failure &failure) {
         dealt.errors << failure.message();
     }
@@ -509,9 +510,12 @@ private slots:
         dealt.board.currentPicture = QImage(2, 2, QImage::Format_RGB32);
         const qint64 held = dealt.board.currentPicture.cacheKey();
         deal(dealt, dir.path(), screen({ 127, 195 }, { 200, 198 }, { 1024, 768 }));
-        QCOMPARE(dealt.errors.size(), 1);
+        // The folder's only picture refused, then the turn over with nothing to show.
+        QCOMPARE(dealt.errors.size(), 2);
         QVERIFY2(dealt.errors[0].contains(QStringLiteral("scan.bmp")), qPrintable(dealt.errors[0]));
         QVERIFY2(dealt.errors[0].contains(QStringLiteral("tronqué")), qPrintable(dealt.errors[0]));
+        QVERIFY2(dealt.errors[1].startsWith(QStringLiteral("Aucune image à afficher")),
+            qPrintable(dealt.errors[1]));
         QCOMPARE(dealt.board.currentPicture.cacheKey(), held);
     }
 };

@@ -163,7 +163,8 @@ private slots:
                 const QColor text = button->palette().color(QPalette::ButtonText);
                 QCOMPARE(button->focusFrameRect(), button->rect().adjusted(4, 4, -4, -4));
                 QVERIFY2(dottedFrame(image, button->focusFrameRect(), text) == (button == focused),
-                    qPrintable(button->objectName() + QStringLiteral(" with the focus on ") + focused->objectName()));
+                    qPrintable(button->objectName() + QStringLiteral(" with the focus on ")
+                        + focused->objectName()));
             }
         }
     }

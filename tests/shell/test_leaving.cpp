@@ -129,17 +129,22 @@ private slots:
         QVERIFY(!run.form->isVisible());
     }
 
-    // A deal that fails after a correct final check shows its error, and leaving goes on.
+    // A deal that fails after a correct final check shows its errors, and leaving goes on. The next picture
+    // in line, b.bmp, is the one that fails; then a.bmp is dealt if it is still there.
     void leavingGoesOnWhenTheLastDealFails_data()
     {
         QTest::addColumn<QString>("loss");
-        QTest::newRow("pictures removed") << "emptied";
-        QTest::newRow("folder removed") << "folder";
-        QTest::newRow("next picture broken") << "broken";
+        QTest::addColumn<QStringList>("shown"); // what each error box says, in turn
+        const QString failed = QStringLiteral("« images/b.bmp »");
+        const QString none = QStringLiteral("Aucune image à afficher");
+        QTest::newRow("pictures removed") << "emptied" << QStringList { failed, none };
+        QTest::newRow("folder removed") << "folder" << QStringList { failed, none };
+        QTest::newRow("next picture broken") << "broken" << QStringList { failed };
     }
     void leavingGoesOnWhenTheLastDealFails()
     {
         QFETCH(QString, loss);
+        QFETCH(QStringList, shown);
         Run run;
         const QString images = run.folder.path(QStringLiteral("images"));
         if (loss == QLatin1String("emptied")) {
@@ -154,10 +159,10 @@ private slots:
         run.placeCorrectRow();
         run.form->Quitter->click();
 
-        QCOMPARE(run.errors.messages.size(), 1);
-        // The next picture in line, b.bmp, is the one that failed.
-        QVERIFY2(run.errors.messages[0].contains(QStringLiteral("« images/b.bmp »")),
-            qPrintable(run.errors.messages[0]));
+        QCOMPARE(run.errors.messages.size(), shown.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY2(run.errors.messages[i].contains(shown[i]), qPrintable(run.errors.messages[i]));
+        }
         QCOMPARE(run.form->journal().lines(), leavingAfterACorrectRow);
         QCOMPARE(run.profileBytes(), fileBytes(leavingAfterACorrectRow));
         QVERIFY(!run.form->isVisible());

@@ -218,66 +218,149 @@ private slots:
                 QStringLiteral("09:00:01 - Nouvelle partie") }));
     }
 
-    void failedLaterDealKeepsBothRows_data()
+    // Entries "name=kind": a colour names a sound picture of that colour; "text" (no bitmap inside),
+    // "empty", "palette" (colour numbers past its palette, found once decoded) and "removed" (gone since
+    // the listing) are files the game cannot show. `deals` counts the deals after the one at start.
+    void refusedPicturesAreSteppedOverInTheSameDeal_data()
     {
-        QTest::addColumn<QString>("breakage");
-        QTest::newRow("not a bitmap inside") << "text";
-        QTest::newRow("removed since the listing") << "removed";
-        // A sound header, then pixels whose colour numbers run past the palette: found once decoded.
-        QTest::newRow("colours past the palette") << "palette";
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("deals");
+        QTest::addColumn<QStringList>("refused"); // the files named by the error boxes, in turn
+        QTest::addColumn<QColor>("dealt"); // the picture in the source row; invalid: the row left as it was
+        QTest::addColumn<QStringList>("journal");
+
+        // The journal after the start and `deals` deals of a board in play (two presses on AIDE): one
+        // "Nouvelle partie" a deal, nothing for the pictures stepped over.
+        const auto played = [](int deals) {
+            QStringList lines { QStringLiteral("09:00:01 - Début") };
+            if (deals > 0) {
+                lines << QStringLiteral("09:00:01 - Aide") << QStringLiteral("09:00:01 - Aide");
+            }
+            for (int i = 0; i < deals; ++i) {
+                lines << QStringLiteral("09:00:01 - Nouvelle partie");
+            }
+            return lines;
+        };
+        const QColor lime(Qt::green);
+        QTest::newRow("bad first, at start") << QStringList { "a.bmp=text", "b.bmp=lime" } << 0
+                                             << QStringList { "a.bmp" } << lime << played(0);
+        QTest::newRow("bad in the middle") << QStringList { "a.bmp=blue", "b.bmp=empty", "c.bmp=lime" } << 1
+                                           << QStringList { "b.bmp" } << lime << played(1);
+        QTest::newRow("decoded, then refused") << QStringList { "a.bmp=blue", "b.bmp=palette", "c.bmp=lime" }
+                                               << 1 << QStringList { "b.bmp" } << lime << played(1);
+        QTest::newRow("two in a row")
+            << QStringList { "a.bmp=blue", "b.bmp=text", "c.bmp=empty", "d.bmp=lime" } << 1
+            << QStringList { "b.bmp", "c.bmp" } << lime << played(1);
+        QTest::newRow("removed since the listing")
+            << QStringList { "a.bmp=blue", "b.bmp=removed", "c.bmp=lime" } << 1 << QStringList { "b.bmp" }
+            << lime << played(1);
+        QTest::newRow("last before wrapping") << QStringList { "a.bmp=blue", "b.bmp=lime", "c.bmp=text" } << 2
+                                              << QStringList { "c.bmp" } << QColor(Qt::blue) << played(2);
+        // At start the failure escapes the first deal before the journal is begun.
+        QTest::newRow("only bad files")
+            << QStringList { "a.bmp=text", "b.bmp=empty" } << 0
+            << QStringList { "a.bmp", "b.bmp", "Aucune image à afficher" } << QColor()
+            << QStringList { QStringLiteral("09:00:01 - Nouvelle partie") };
     }
-    void failedLaterDealKeepsBothRows()
+    void refusedPicturesAreSteppedOverInTheSameDeal()
     {
-        QFETCH(QString, breakage);
+        QFETCH(QStringList, entries);
+        QFETCH(int, deals);
+        QFETCH(QStringList, refused);
+        QFETCH(QColor, dealt);
+        QFETCH(QStringList, journal);
         WorkingFolder folder;
-        folder.addPicture(QStringLiteral("a.bmp"), { 40, 40 }, Qt::blue);
-        folder.addPicture(QStringLiteral("b.bmp"));
+        QStringList removed;
+        for (const QString &entry : entries) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            const QString kind = entry.section(QLatin1Char('='), 1);
+            QFile file(folder.path(QStringLiteral("images/") + name));
+            if (QColor::isValidColorName(kind)) {
+                folder.addPicture(name, { 40, 40 }, QColor::fromString(kind));
+                continue;
+            }
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("text")) {
+                file.write("BM ceci n'est pas une image");
+            } else if (kind == QLatin1String("palette")) {
+                // 2 × 1, 8 bits, a palette of 4 colours, pixel colour numbers 3 and 200.
+                file.write(
+                    QByteArray::fromHex("424d4a000000000000004600000028000000020000000100000001000800000000"
+                                        "000000000000000000000000000004000000000000001e140a000a0ac80000ff00"
+                                        "00ff00000003c80000"));
+            } else if (kind == QLatin1String("removed")) {
+                removed << file.fileName();
+            }
+        }
         ErrorRecorder errors;
         auto form = makeForm(true, { 2, 0, 3, 1 });
-        QCOMPARE(errors.messages, QStringList());
+        if (deals > 0) {
+            QVERIFY(errors.messages.isEmpty());
+            for (const QString &path : std::as_const(removed)) {
+                QVERIFY(QFile::remove(path));
+            }
+            // A board in play: a copy moved into the first target box, help at level 2.
+            form->ImageDragDrop(form->slotBox({ Row::Target, 0 }), form->slotBox({ Row::Source, 1 }));
+            form->Aide->click();
+            form->Aide->click();
+        }
+        for (int i = 0; i < deals; ++i) {
+            form->Rejouer->click();
+        }
 
-        // A board in play: rank 1 moved into the first target box, help at level 2 (box coloured).
+        QCOMPARE(errors.messages.size(), refused.size());
+        for (int i = 0; i < refused.size(); ++i) {
+            QVERIFY2(errors.messages[i].contains(refused[i]), qPrintable(errors.messages[i]));
+        }
+        const QImage shown = form->slotBox({ Row::Source, 0 })->picture().rendering();
+        QCOMPARE(shown.isNull() ? QColor() : shown.pixelColor(0, 0), dealt);
+        if (dealt.isValid()) {
+            // A fresh game: every copy in the source row, the target row empty, help off, boxes grey.
+            QCOMPARE(sorted(ranks(*form, Row::Source)), oneToN(4));
+            QCOMPARE(ranks(*form, Row::Target), QList<int>(4, 0));
+            for (int i = 0; i < 4; ++i) {
+                QVERIFY(form->slotBox({ Row::Target, i })->picture().rendering().isNull());
+                QCOMPARE(form->targetBox(i)->colour(), grey);
+            }
+            QCOMPARE(form->board().HelpLevel, 0);
+            QVERIFY(!form->layout().guideBars.front()->isVisible());
+        }
+        QCOMPARE(form->journal().lines(), journal);
+    }
+
+    // A folder whose every picture breaks after a sound start: the deal shows each refusal, then that there
+    // is nothing to show, and leaves the rows of the game in play as they were.
+    void noPictureLeftKeepsBothRows()
+    {
+        WorkingFolder folder;
+        folder.addPicture(QStringLiteral("a.bmp"), { 40, 40 }, Qt::blue);
+        ErrorRecorder errors;
+        auto form = makeForm(true, { 2, 0, 3, 1 });
         form->ImageDragDrop(form->slotBox({ Row::Target, 0 }), form->slotBox({ Row::Source, 1 }));
         form->Aide->click();
         form->Aide->click();
         QCOMPARE(form->targetBox(0)->colour(), QColor(0x00, 0x80, 0x00));
-        QVERIFY(form->layout().guideBars.front()->isVisible());
         const QStringList before = boardView(*form);
         const qint64 heldPicture = form->board().currentPicture.cacheKey();
+        QFile file(folder.path(QStringLiteral("images/a.bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("BM ceci n'est pas une image");
+        file.close();
 
-        const QString broken = folder.path(QStringLiteral("images/b.bmp"));
-        if (breakage != QLatin1String("removed")) {
-            QFile file(broken);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            // 2 × 1, 8 bits, a palette of 4 colours, pixel colour numbers 3 and 200.
-            file.write(breakage == QLatin1String("text")
-                    ? QByteArray("BM ceci n'est pas une image")
-                    : QByteArray::fromHex("424d4a000000000000004600000028000000020000000100000001000800000000"
-                                          "000000000000000000000000000004000000000000001e140a000a0ac80000ff00"
-                                          "00ff00000003c80000"));
-        } else {
-            QVERIFY(QFile::remove(broken));
-        }
         form->Rejouer->click();
 
-        QCOMPARE(errors.messages.size(), 1);
-        QVERIFY2(errors.messages[0].contains(QStringLiteral("b.bmp")), qPrintable(errors.messages[0]));
+        QCOMPARE(errors.messages.size(), 2);
+        QVERIFY2(errors.messages[0].contains(QStringLiteral("a.bmp")), qPrintable(errors.messages[0]));
+        QVERIFY2(errors.messages[1].startsWith(QStringLiteral("Aucune image à afficher")),
+            qPrintable(errors.messages[1]));
         QCOMPARE(form->journal().lines().last(), QStringLiteral("09:00:01 - Nouvelle partie"));
-        // Help went off and the boxes grey; the rows and their ranks stayed.
+        // Help went off and the boxes grey; the rows and their ranks stayed, and the picture with them.
         QStringList expected = before;
         expected.replaceInStrings(QStringLiteral("PanelFin1 #008000"), QStringLiteral("PanelFin1 #808080"));
         expected.replaceInStrings(QStringLiteral(" shown"), QStringLiteral(" hidden"));
         QCOMPARE(boardView(*form), expected);
         QCOMPARE(form->board().HelpLevel, 0);
-        // The previous picture is let go only once the next file's header is sound.
-        QCOMPARE(
-            form->board().currentPicture.cacheKey(), breakage == QLatin1String("palette") ? 0 : heldPicture);
-
-        // The learner can go on: the next deal works.
-        form->Rejouer->click();
-        QCOMPARE(errors.messages.size(), 1);
-        QCOMPARE(sorted(ranks(*form, Row::Source)), oneToN(4));
-        QCOMPARE(ranks(*form, Row::Target), QList<int>(4, 0));
+        QCOMPARE(form->board().currentPicture.cacheKey(), heldPicture);
     }
 };
 
