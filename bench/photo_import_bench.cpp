@@ -8,8 +8,8 @@
 
 #include "support.h"
 
+#include "shell/screen_fit.h"
 #include "suivi/photos/import_batch.h"
-#include "suivi/photos/largest_copy.h"
 #include "suivi/photos/photo_reading.h"
 
 #include <QDir>
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
 {
     const bench::OffscreenApplication app(argc, argv);
     const int rounds = app.quick() ? 2 : 5;
-    const int side = largestCopyWidth();
+    const int side = largestCopy(largestScreen).width();
 
     QTemporaryDir work;
     QStringList photos;

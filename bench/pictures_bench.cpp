@@ -6,7 +6,7 @@
 
 #include "support.h"
 
-#include "suivi/pictures/picture_folder_model.h"
+#include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/pictures_page.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ double openPage(const QString &folder, PaintWatch &watch, double *thumbnails = n
     }
     const double painted = bench::nowMs() - start;
     if (thumbnails) {
-        while (page.model()->counts().waiting > 0) {
+        while (page.findChild<PictureFolder *>()->counts().waiting > 0) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         *thumbnails = bench::nowMs() - start;

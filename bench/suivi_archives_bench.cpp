@@ -12,11 +12,13 @@
 #include "journal/profile_store.h"
 #include "suivi/reading/archive_reader.h"
 #include "suivi/reading/journal_parser.h"
-#include "suivi/reading_progress.h"
+#include "suivi/sessions/reading_progress.h"
+#include "suivi/sessions/sessions_page.h"
 #include "suivi/suivi_window.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -78,12 +80,21 @@ int main(int argc, char **argv)
     SuiviOptions options;
     options.folder = profiles;
     SuiviWindow window(options);
+    auto *page = window.findChild<SessionsPage *>();
+    const auto untilRead = [page] {
+        if (page->isReading()) {
+            QEventLoop loop;
+            QObject::connect(page, &SessionsPage::sessionsShown, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    };
+    untilRead();
     window.resize(1024, 768);
     window.show();
     bench::untilPainted();
-    if (window.sessionsInViewOrder().size() != fileCount) {
+    if (page->sessionsInViewOrder().size() != fileCount) {
         std::fprintf(stderr, "suivi_archives_bench: the window shows %d sessions\n",
-            int(window.sessionsInViewOrder().size()));
+            int(page->sessionsInViewOrder().size()));
         return 2;
     }
 
@@ -115,7 +126,8 @@ int main(int argc, char **argv)
             oursMs = bench::timeMs(readByWindow);
         }
         const double openMs = bench::timeMs([&] {
-            window.openFolder(profiles);
+            page->openFolder(profiles);
+            untilRead();
             bench::untilPainted();
         });
         const double parseMs = bench::timeMs([&] {

@@ -10,11 +10,13 @@
 #include "journal/journal.h"
 #include "journal/profile_store.h"
 #include "suivi/reading/folder_reader.h"
+#include "suivi/sessions/sessions_page.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
@@ -73,6 +75,15 @@ int main(int argc, char **argv)
     SuiviOptions options;
     options.folder = folders[1];
     SuiviWindow window(options);
+    auto *page = window.findChild<SessionsPage *>();
+    const auto untilRead = [page] {
+        if (page->isReading()) {
+            QEventLoop loop;
+            QObject::connect(page, &SessionsPage::sessionsShown, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    };
+    untilRead();
     window.resize(1024, 768);
     window.show();
     bench::untilPainted();
@@ -96,8 +107,11 @@ int main(int argc, char **argv)
         // Every load shows the other folder than the one before it, and each way comes first in turn.
         const bool oursFirst = (run + 2) % 2 == 0;
         const int first = 0;
-        const auto open = [&](int which) { window.openFolder(folders[which]); };
-        const auto show = [&](int which) { window.showSessions(folders[which], read[which]); };
+        const auto open = [&](int which) {
+            page->openFolder(folders[which]);
+            untilRead();
+        };
+        const auto show = [&](int which) { page->showSessions(folders[which], read[which]); };
         if (oursFirst) {
             measure(ours, run >= 0, [&] { open(first); });
             measure(baseline, run >= 0, [&] { show(1 - first); });

@@ -9,10 +9,17 @@
 
 #include <algorithm>
 
+QSize largestCopy(const DealGeometry &geometry)
+{
+    return QSize(exact::truncMul(geometry.imageBox.width(), geometry.ScaleX),
+        exact::truncMul(geometry.imageBox.height(), geometry.ScaleY));
+}
+
 RankPlacement placementForRank(int rank, int objectCount, const DealGeometry &geometry)
 {
-    const int maxW = exact::truncMul(geometry.imageBox.width(), geometry.ScaleX);
-    const int maxH = exact::truncMul(geometry.imageBox.height(), geometry.ScaleY);
+    const QSize largest = largestCopy(geometry);
+    const int maxW = largest.width();
+    const int maxH = largest.height();
     RankPlacement placement;
     placement.height = maxH - (maxH * (objectCount - rank)) / objectCount;
     placement.width = maxW - (maxW * (objectCount - rank)) / objectCount;
@@ -51,11 +58,11 @@ void dealGame(
     // only their renderings: once the next file looks sound, the previous picture goes, so that two
     // pictures are never held at once.
     const int n = board.objectCount();
-    const RankPlacement largest = placementForRank(n, n, geometry);
+    const QSize largest = largestCopy(geometry);
     const qreal pixelRatio = geometry.devicePixelRatio;
     BitmapPicture picture = supply.LoadCurrent([&](QSize fileSize) {
         board.currentPicture = QImage();
-        const QSize drawn = proportionalSize(fileSize, QSize(largest.width, largest.height));
+        const QSize drawn = proportionalSize(fileSize, largest);
         // A strip too thin to show still asks for a pixel a side: an empty size would decode it whole.
         return ScaledPicture::devicePixels(drawn, pixelRatio).expandedTo(QSize(1, 1));
     });

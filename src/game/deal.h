@@ -27,6 +27,8 @@ struct RankPlacement
     int top = 0;
 };
 RankPlacement placementForRank(int rank, int objectCount, const DealGeometry &geometry);
+// The largest copy's size, that of rank N: the hidden Image box scaled once more, in either edition.
+QSize largestCopy(const DealGeometry &geometry);
 
 // Draws a free rank 0 … N-1: uniform, then rightwards with wrap-around to the first free one,
 // so the orders are not all equally likely. The three-object edition seeds before every draw.

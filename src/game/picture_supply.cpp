@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/picture_supply.h"
 
-#include "platform/bitmap_file.h"
+#include "bitmap/bitmap_file.h"
 #include "platform/failure.h"
 
 #include <QDir>
@@ -38,13 +38,14 @@ BitmapPicture PictureSupply::LoadCurrent(const PrepareDecoding &prepare)
             failNoPicture();
         }
     }
+    const QString path = currentPath();
     try {
-        return loadBitmap(currentPath(), prepare);
-    } catch (const Failure &) {
+        return loadBitmap(path, prepare);
+    } catch (const BitmapRefusal &refusal) {
         // Move past the broken file, or every later deal would fail on it again.
         Advance();
         SkipNonBitmap();
-        throw;
+        fail(bitmapMessage(path, refusal));
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/bitmap_file.h"
+#include "bitmap/bitmap_file.h"
 #include "platform/directory_listing.h"
 
 #include <QString>
@@ -14,8 +14,11 @@
 class PictureSupply
 {
 public:
+    // The game's own folder, in its working directory, which the launcher fills and the adult's program
+    // shows.
+    static constexpr QStringView folderName = u"images";
     // `folder` is relative to the working directory, and named so in messages.
-    explicit PictureSupply(QString folder = QStringLiteral("images"));
+    explicit PictureSupply(QString folder = folderName.toString());
 
     // Takes the snapshot now; the cursor goes to its first picture.
     void OpenListing();

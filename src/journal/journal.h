@@ -2,7 +2,7 @@
 #pragma once
 
 #include "journal/journal_format.h"
-#include "platform/time_format.h"
+#include "journal/time_format.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -32,5 +32,4 @@ inline constexpr QStringView nameSuffix = u".txt";
 inline constexpr QStringView folder = u"personnalisation/profil";
 // Each line ends with CR LF, the last one too; the text is Windows-1252, with no byte-order mark.
 inline constexpr char lineEnd[] = "\r\n";
-inline constexpr char encoding[] = "windows-1252";
 } // namespace ProfileFile

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/chooser_window.h"
 
+#include "classroom/pictograms.h"
 #include "launcher/chooser_grid.h"
 #include "launcher/hold_button.h"
-#include "launcher/pictograms.h"
 #include "platform/control.h"
 
 #include <QEventLoop>

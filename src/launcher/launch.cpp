@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher/launch.h"
 
+#include "classroom/game_folder.h"
+#include "classroom/session_index.h"
 #include "launcher/chooser_window.h"
-#include "launcher/game_folder.h"
 #include "launcher/game_run.h"
-#include "launcher/session_index.h"
 #include "platform/failure.h"
 #include "platform/guard.h"
 
@@ -21,9 +21,9 @@ void toStandardError(const QString &text)
 int launch(const QString &program, const LaunchSetup &setup, const QStringList &photos)
 {
     const auto note = setup.note ? setup.note : toStandardError;
-    const QString classer = QDir(setup.home).filePath(QStringLiteral("Classer"));
+    const QString classer = LearnerStore::folderIn(setup.home);
     QString problem;
-    if (!GameFolder::prepare(classer, setup.demoImages, &problem)) {
+    if (!GameFolder(classer).prepare(setup.demoImages, &problem)) {
         note(problem);
     }
     const QString programPath = QDir(setup.programsFolder).filePath(program);

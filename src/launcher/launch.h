@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "launcher/journal_archive.h"
-#include "launcher/learner_store.h"
+#include "classroom/journal_archive.h"
+#include "classroom/learner_store.h"
 
 #include <QDateTime>
 #include <QString>

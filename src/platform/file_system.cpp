@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/file_system.h"
 
+#include "platform/disk_sync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,13 +135,8 @@ std::optional<FileError> writeDurablyOnUnix(
     if (!named) {
         return failed();
     }
-    // The new name is on the disk only once its folder is.
-    const int folderFd
-        = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    // The new name is on the disk only once its folder is; the file is whole either way.
+    syncToDisk(info.path());
     return std::nullopt;
 }
 #endif

@@ -152,7 +152,7 @@ void TForm1::showOnScreen(const QRect &screenGeometry, bool fullScreen)
 
 DealGeometry TForm1::dealGeometry() const
 {
-    return DealGeometry { Image->size(), Panel1->size(), m_fit.ScaleX, m_fit.ScaleY, devicePixelRatioF() };
+    return m_fit.dealGeometry(m_layout, devicePixelRatioF());
 }
 
 std::optional<SlotRef> TForm1::slotOf(QWidget *widget) const

@@ -32,7 +32,7 @@ struct FormOptions
     QSize screenSize; // the primary screen's size in pixels
     std::shared_ptr<RandomSource> random; // clock-seeded when empty
     std::optional<Journal> journal; // with its clock and time format; the process locale's when empty
-    QString picturesFolder = QStringLiteral("images");
+    QString picturesFolder = PictureSupply::folderName.toString();
     std::shared_ptr<ProfileStore> profiles; // in the working directory when empty
 };
 

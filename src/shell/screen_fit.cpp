@@ -43,6 +43,12 @@ bool ScreenFit::FitFormToScreen(QWidget *form)
     return maximize;
 }
 
+DealGeometry ScreenFit::dealGeometry(const FormLayout &layout, qreal devicePixelRatio) const
+{
+    return DealGeometry { layout.control(QStringLiteral("Image"))->size(),
+        layout.control(QStringLiteral("Panel1"))->size(), ScaleX, ScaleY, devicePixelRatio };
+}
+
 void ScreenFit::ScaleChildControls(QWidget *container)
 {
     std::vector<std::pair<Control *, QWidget *>> children;
@@ -93,4 +99,23 @@ void ScreenFit::ScaleChildControls(QWidget *container)
         }
     }
     arrangeDocked(container);
+}
+
+FittedGameWindow fitGameWindow(const Edition &edition, QSize screen)
+{
+    FittedGameWindow window;
+    window.form = std::make_unique<QWidget>();
+    window.form->setObjectName(QStringLiteral("Form1"));
+    window.layout = buildFormLayout(window.form.get(), edition.layoutResource);
+    ScreenFit fit;
+    fit.ComputeScreenScale(screen);
+    fit.FitFormToScreen(window.form.get());
+    window.geometry = fit.dealGeometry(window.layout);
+    return window;
+}
+
+QSize largestCopy(QSize screen)
+{
+    // Both editions lay out the same hidden Image box, so one window gives the largest copy of both.
+    return largestCopy(fitGameWindow(Edition::fourObjects(), screen).geometry);
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-suivi: the adult's follow-up window over the journals the game saved.
+#include "classroom/learner_store.h"
 #include "platform/translations.h"
 #include "suivi/single_instance.h"
 #include "suivi/suivi_window.h"
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     QSettings settings;
     SuiviOptions options;
     options.settings = &settings;
-    options.classerFolder = QDir::home().filePath(QStringLiteral("Classer"));
+    options.classerFolder = LearnerStore::folderIn(QDir::homePath());
     SuiviWindow window(std::move(options));
 
     // Most of a large screen; all of a small one. Setting the geometry as well as asking for a maximized

@@ -29,124 +29,19 @@ of every step, the program's output and the profile files are kept in ARTIFACTS/
 import ctypes
 import os
 import pwd
-import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from board import Board
-from play import PICTURE, PICTURE_SIZE, expect_board, expect_profile, wait_for_board
-from xsession import Shot, TestFailure, XSession, _die_with_parent, write_bmp
-
-# -- what the working folder holds -----------------------------------------------------------------------
-
-
-def good(path):
-    write_bmp(path, PICTURE_SIZE, PICTURE_SIZE, PICTURE)
-
-
-def patched(path, offset, data):
-    with open(path, "r+b") as f:
-        f.seek(offset)
-        f.write(data)
-
-
-def zero_bytes(path):
-    open(path, "wb").close()
-
-
-def truncated(path):
-    good(path)
-    os.truncate(path, os.path.getsize(path) - 1000)
-
-
-def lying_height(path):
-    good(path)
-    patched(path, 22, (PICTURE_SIZE * 10).to_bytes(4, "little"))  # ten times the rows the file holds
-
-
-def huge(path):
-    """Run-length codes claiming 30000 × 30000: beyond what Qt's reader allows (an uncompressed file of that
-    size would be read to the size of its copies)."""
-    write_bmp(path, 1, 1, PICTURE)
-    patched(path, 18, (30000).to_bytes(4, "little") + (30000).to_bytes(4, "little"))
-    patched(path, 28, (8).to_bytes(2, "little") + (1).to_bytes(4, "little"))  # 8 bits, BI_RLE8
-
-
-def png_inside(path):
-    Shot(b"P6\n4 4\n255\n" + bytes(PICTURE) * 16).save_png(path)
-
-
-def colour_past_palette(path):
-    """8-bit, 16 × 16, a palette of 4 colours and pixels of colour 200: Qt's smooth scaling read past the
-    palette on such a file (found by the fuzzer)."""
-    palette = b"".join(struct.pack("<BBBB", 60 * i, 0, 255, 0) for i in range(4))
-    pixels = bytes([200]) * 256
-    info = struct.pack("<IiiHHIIiiII", 40, 16, 16, 1, 8, 0, len(pixels), 2835, 2835, 4, 4)
-    offset = 14 + len(info) + len(palette)
-    with open(path, "wb") as f:
-        f.write(struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset) + info + palette + pixels)
-
-
-def sparse_bitmap(width, height):
-    """A 1-bit bitmap of width × height whose pixels are a hole in the file (it takes no space): all of
-    colour 0, the picture's blue."""
-    def make(path):
-        palette = bytes((PICTURE[2], PICTURE[1], PICTURE[0], 0)) + b"\xff\xff\xff\0"
-        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, 0, 2835, 2835, 2, 2)
-        offset = 14 + len(info) + len(palette)
-        length = offset + (width + 31) // 32 * 4 * height
-        with open(path, "wb") as f:
-            f.write(struct.pack("<2sIHHI", b"BM", min(length, 2**32 - 1), 0, 0, offset) + info + palette)
-            f.truncate(length)
-    return make
-
-
-def unreadable(path):
-    good(path)
-    os.chmod(path, 0)
-
-
-def folder(path):
-    os.mkdir(path)
-
-
-def named_pipe(path):
-    os.mkfifo(path)
-
-
-def link_loop(path):
-    os.symlink(os.path.basename(path), path)
-
-
-def text(path):
-    with open(path, "w") as f:
-        f.write("Ceci n'est pas une image.\n")
-
-
-# Entries that are no pictures: never a word about them, never a wait on them. With them a sound bitmap
-# whose name is not valid UTF-8 (Latin-1 "été"): Qt lists it under a name with U+FFFD for each bad byte,
-# which leads nowhere, so it is stepped over like an entry gone since the listing; it must not hold up the
-# game either.
-NOT_PICTURES = [(b"b.bmp", folder), (b"c.bmp", named_pipe), (b"d.bmp", link_loop), (b"e.txt", text),
-                (b"b-\xe9t\xe9.bmp", good)]
-
-# Bitmaps that cannot be shown, in listing order after a.bmp, and a piece of the reason each box gives.
-BAD_BITMAPS = [
-    ("b-vide.bmp", zero_bytes, "le fichier est vide"),
-    ("c-tronque.bmp", truncated, "le fichier est tronqué"),
-    ("d-menteur.bmp", lying_height, "le fichier est tronqué ou son en-tête est faux"),
-    ("e-enorme.bmp", huge, "l'image est trop grande"),
-    ("f-png.bmp", png_inside, "ce n'est pas un fichier BMP"),
-    ("g-palette.bmp", colour_past_palette, "un pixel a la couleur n° 201, sa palette n'en a que 4"),
-    ("h-interdit.bmp", unreadable, "la lecture du fichier n'est pas permise"),
-]
+import runner  # noqa: E402
+from bad_files import BAD_BITMAPS, NOT_PICTURES, good, sparse_bitmap  # noqa: E402
+from board import Board  # noqa: E402
+from board_screen import Copies, expect_profile, wait_for_board  # noqa: E402
+from pixels import TestFailure  # noqa: E402
 
 # -- the program and its error box -----------------------------------------------------------------------
 
@@ -187,22 +82,12 @@ class Game:
                 env["LSAN_OPTIONS"] = ":".join(options)
             command = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}", "--clear-groups",
                        "--", self.program]
-        with open(os.path.join(self.session.runtime, "program.log"), "wb") as log:
-            self.session.program = subprocess.Popen(command, cwd=self.workdir, env=env, stdin=subprocess.DEVNULL,
-                                                    stdout=log, stderr=log, preexec_fn=_die_with_parent)
+        self.session.start(command, self.workdir, env)
 
     def windows(self):
         """(x, y, width, height) of each visible window bearing the edition's title."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{self.board.title}$"],
-                               env=self.session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
-        geometries = []
-        for window in found.stdout.split():
-            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.session.env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout.decode()
-            values = dict(re.findall(r"(\w+)=(\d+)", shell))
-            if {"X", "Y", "WIDTH", "HEIGHT"} <= values.keys():
-                geometries.append(tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")))
-        return geometries
+        geometries = (self.session.geometry(window) for window in self.session.windows(self.board.title))
+        return [geometry for geometry in geometries if geometry is not None]
 
     def error_box(self):
         """The error box's geometry, or None: a titled window that is not the full-screen main window."""
@@ -211,17 +96,7 @@ class Game:
 
     def poll(self, name, condition, timeout, what, may_end=False):
         """Until condition() holds (it may raise); a screenshot is kept under `name` either way."""
-        deadline = time.monotonic() + timeout
-        while True:
-            if not may_end and self.session.program.poll() is not None:
-                raise TestFailure(f"{what}: the program ended" + self.session.program_status())
-            result = condition()
-            if result or time.monotonic() > deadline:
-                self.session.shot(name)
-                if not result:
-                    raise TestFailure(f"{what}: not seen within {timeout} s" + self.session.program_status())
-                return result
-            time.sleep(0.1)
+        return self.session.wait_until(condition, timeout, what, name=name, program_runs=not may_end)
 
     def expect_error(self, step, *pieces, timeout=10):
         """Waits for the error box, reads its text, checks it holds every piece, and closes it with OK."""
@@ -268,16 +143,8 @@ class Game:
         return ranks
 
     def play_right_row(self, ranks, step):
-        """Drags every copy into the target box of its rank; returns where each copy is."""
-        board = self.board
-        place = {rank: ("source", i) for i, rank in enumerate(ranks)}
-        top = {rank: board.deal[rank - 1][2] for rank in ranks}
-        for rank in range(1, board.objects + 1):
-            start = board.copy_rect(board.source_boxes[place[rank][1]], "source", rank, top[rank])
-            self.session.drag(start.centre(), board.target_boxes[rank - 1].centre())
-            place[rank] = ("target", rank - 1)
-            expect_board(self.session, board, place, top, f"{step}-{rank}")
-        return place, top
+        """Drags every copy into the target box of its rank."""
+        Copies(self.session, self.board, ranks).play_right_row(step)
 
     def click(self, button):
         self.session.click(*button.centre())
@@ -453,48 +320,27 @@ SCENARIOS = [("not-pictures", not_pictures), ("bad-bitmaps", bad_bitmaps), ("no-
              ("cannot-save", cannot_save), ("huge-bitmaps", huge_bitmaps)]
 
 
-def run_scenario(name, scenario, program, objects, size, artifacts):
-    width, height = map(int, size.split("x"))
-    title = f"{name} with {os.path.basename(program)} at {size}"
-    workdir = tempfile.mkdtemp(prefix="classer-bad-")
-    os.makedirs(os.path.join(workdir, "images"))
-    os.makedirs(os.path.join(workdir, "personnalisation", "profil"))
-    session = None
-    started = time.monotonic()
-    try:
-        session = XSession(width, height, artifacts)
-        scenario(Game(session, Board(objects, width, height), workdir, program))
-        print(f"{title}: passed ({time.monotonic() - started:.0f} s)")
-        return True
-    except TestFailure as failure:
-        print(f"{title}: FAILED\n{failure}")
-        if session is not None:
-            session.keep_failure(workdir)
-        return False
-    finally:
-        if session is not None:
-            session.close()
-        subprocess.run(["umount", "-q", os.path.join(workdir, "personnalisation")], stderr=subprocess.DEVNULL)
-        shutil.rmtree(workdir, ignore_errors=True)
+def case(name, scenario, program, objects, size, artifacts):
+    width, height = runner.size(size)
+
+    def play(run):
+        workdir = run.working_folder("classer-bad-")
+        run.at_end(lambda: subprocess.run(["umount", "-q", os.path.join(workdir, "personnalisation")],
+                                          stderr=subprocess.DEVNULL))
+        scenario(Game(run.session(width, height), Board(objects, width, height), workdir, program))
+
+    return runner.Case(f"{name} with {os.path.basename(program)} at {size}", artifacts, play)
 
 
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
         return 2
-    artifacts, cases = argv[1], argv[2:]
-    missing = [tool for tool in ("Xvfb", "xdotool", "import", "xclip") if shutil.which(tool) is None]
-    if os.geteuid() == 0 and shutil.which("setpriv") is None:
-        missing.append("setpriv")
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian packages xvfb, xdotool, imagemagick, xclip)")
-        return 77
-    shutil.rmtree(artifacts, ignore_errors=True)
-    passed = True
-    for i, (name, scenario) in enumerate(SCENARIOS):
-        program, objects, size = cases[i % len(cases)].rsplit(":", 2)
-        passed = run_scenario(name, scenario, program, int(objects), size, os.path.join(artifacts, name)) and passed
-    return 0 if passed else 1
+    artifacts, programs = argv[1], argv[2:]
+    # Each scenario takes the next program given, in turn.
+    cases = [case(name, scenario, *runner.program_on_screen(programs[i % len(programs)]),
+                  os.path.join(artifacts, name)) for i, (name, scenario) in enumerate(SCENARIOS)]
+    return runner.run(artifacts, cases, ["xclip", "setpriv"] if os.geteuid() == 0 else ["xclip"])
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ nearest integer, halves to even. The docked rows take their scaled heights; the 
 
 from fractions import Fraction
 
-from xsession import rgb
+from pixels import rgb
 
 WINDOW = rgb("#FFF193")
 BANNER = rgb("#FFF8CA")  # Panel5

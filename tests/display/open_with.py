@@ -12,18 +12,18 @@ on the folder must show it with its red corner at the top left of the largest co
 """
 
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from board import BANNER, Board
-from xsession import TestFailure, XSession
+import runner  # noqa: E402
+from board import Board  # noqa: E402
+from board_screen import start_game  # noqa: E402
+from pixels import TestFailure  # noqa: E402
 
 CONVERT = "/usr/bin/convert"
 
@@ -48,65 +48,50 @@ def blue(colour):
     return colour[2] > 170 and colour[0] < 90 and colour[1] < 90
 
 
-def add_photos(suivi, workdir, photos, artifacts):
-    session = XSession(1024, 768, os.path.join(artifacts, "suivi"))
+def add_photos(run, suivi, workdir, photos):
+    session = run.session(1024, 768, "suivi")
+    session.env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
+    session.start([suivi, *photos], workdir)
+    images = os.path.join(workdir, "images")
     try:
-        session.env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
-        with open(os.path.join(session.runtime, "program.log"), "wb") as log:
-            session.program = subprocess.Popen([suivi, *photos], cwd=workdir, env=session.env,
-                                               stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-        images = os.path.join(workdir, "images")
-        deadline = time.monotonic() + 30
-        while "portrait.bmp" not in os.listdir(images):
-            if session.program.poll() is not None or time.monotonic() > deadline:
-                raise TestFailure("no picture was added within 30 s" + session.program_status())
-            time.sleep(0.1)
-        session.shot("added")
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Ajouter des images$"],
-                               env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
-        if not found.stdout.split():
-            raise TestFailure("the import dialog is not on the screen" + session.program_status())
-        time.sleep(1)  # the text file is the last photo: give it time to be turned down
-        names = sorted(os.listdir(images))
-        if names != ["portrait.bmp"]:
-            raise TestFailure(f"the picture folder holds {names}, expected portrait.bmp alone")
+        session.wait_until(lambda: "portrait.bmp" in os.listdir(images), 30, "a picture added",
+                           program_runs=True)
     except TestFailure:
-        session.keep_shots()
-        raise
-    finally:
-        session.close()
+        raise TestFailure("no picture was added within 30 s" + session.program_status())
+    session.shot("added")
+    if not session.windows("Ajouter des images"):
+        raise TestFailure("the import dialog is not on the screen" + session.program_status())
+    time.sleep(1)  # the text file is the last photo: give it time to be turned down
+    names = sorted(os.listdir(images))
+    if names != ["portrait.bmp"]:
+        raise TestFailure(f"the picture folder holds {names}, expected portrait.bmp alone")
+    session.close()
 
 
-def play_on_folder(game, workdir, artifacts):
+def play_on_folder(run, game, workdir):
     board = Board(4, 650, 500)
-    session = XSession(650, 500, os.path.join(artifacts, "game"))
-    try:
-        session.start_visible(game, workdir, board.title, lambda shot: shot.at(1, 1) == BANNER)
-        width = board.deal[3][0]  # the largest copy: the whole picture, square
+    session = run.session(650, 500, "game")
+    start_game(session, board, game, workdir)
+    width = board.deal[3][0]  # the largest copy: the whole picture, square
 
-        def largest_copy(shot):
-            for box in board.source_boxes:
-                copy = board.copy_rect(box, "source", 4, board.deal[3][2])
-                if copy.w == width and blue(shot.at(copy.right - 3, copy.bottom - 3)):
-                    return copy
-            return None
+    def largest_copy(shot):
+        for box in board.source_boxes:
+            copy = board.copy_rect(box, "source", 4, board.deal[3][2])
+            if copy.w == width and blue(shot.at(copy.right - 3, copy.bottom - 3)):
+                return copy
+        return None
 
-        copy = session.wait_for("dealt", largest_copy, 15, "the largest copy of the photo")
-        shot = session.shot("checked")
-        inset = 4
-        corners = {"top right": (copy.right - inset, copy.y + inset),
-                   "bottom left": (copy.x + inset, copy.bottom - inset),
-                   "bottom right": (copy.right - inset, copy.bottom - inset)}
-        if not red(shot.at(copy.x + inset, copy.y + inset)):
-            raise TestFailure(f"the top-left corner of the copy {copy} is {shot.at(copy.x + inset, copy.y + inset)}")
-        for where, (x, y) in corners.items():
-            if red(shot.at(x, y)):
-                raise TestFailure(f"the {where} corner of the copy {copy} is red: the photo is not upright")
-    except TestFailure:
-        session.keep_shots()
-        raise
-    finally:
-        session.close()
+    copy = session.wait_for("dealt", largest_copy, 15, "the largest copy of the photo")
+    shot = session.shot("checked")
+    inset = 4
+    corners = {"top right": (copy.right - inset, copy.y + inset),
+               "bottom left": (copy.x + inset, copy.bottom - inset),
+               "bottom right": (copy.right - inset, copy.bottom - inset)}
+    if not red(shot.at(copy.x + inset, copy.y + inset)):
+        raise TestFailure(f"the top-left corner of the copy {copy} is {shot.at(copy.x + inset, copy.y + inset)}")
+    for where, (x, y) in corners.items():
+        if red(shot.at(x, y)):
+            raise TestFailure(f"the {where} corner of the copy {copy} is red: the photo is not upright")
 
 
 def main(argv):
@@ -114,30 +99,18 @@ def main(argv):
         print(__doc__)
         return 2
     artifacts, suivi, game = argv[1:]
-    missing = [tool for tool in ("Xvfb", "xdotool", "import", CONVERT) if shutil.which(tool) is None]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian packages xvfb, xdotool, imagemagick)")
-        return 77
-    shutil.rmtree(artifacts, ignore_errors=True)
-    workdir = tempfile.mkdtemp(prefix="classer-open-with-")
-    try:
-        os.makedirs(os.path.join(workdir, "images"))
-        os.makedirs(os.path.join(workdir, "personnalisation", "profil"))
+
+    def play(run):
+        workdir = run.working_folder("classer-open-with-")
         photos = os.path.join(workdir, "photos")
         os.makedirs(photos)
         sideways_photo(os.path.join(photos, "portrait.jpg"))
         with open(os.path.join(photos, "notes.jpg"), "w") as f:
             f.write("pas une photo\n")
-        add_photos(suivi, workdir, [os.path.join(photos, "portrait.jpg"), os.path.join(photos, "notes.jpg")],
-                   artifacts)
-        play_on_folder(game, workdir, artifacts)
-        print("open with, then play: passed")
-        return 0
-    except TestFailure as failure:
-        print(f"open with, then play: FAILED\n{failure}")
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
+        add_photos(run, suivi, workdir, [os.path.join(photos, "portrait.jpg"), os.path.join(photos, "notes.jpg")])
+        play_on_folder(run, game, workdir)
+
+    return runner.run(artifacts, [runner.Case("open with, then play", artifacts, play)], [CONVERT])
 
 
 if __name__ == "__main__":

@@ -14,18 +14,15 @@ when a tool is missing.
 """
 
 import os
-import shutil
-import struct
 import sys
-import tempfile
-import zlib
 from fractions import Fraction
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from board import BUTTON_FACE, DEALS, SOURCE_ROW, Board
-from xsession import TestFailure, XSession, rgb, write_bmp
+import runner  # noqa: E402
+from board import BUTTON_FACE, DEALS, SOURCE_ROW, Board  # noqa: E402
+from pixels import TestFailure, png, rgb, write_bmp  # noqa: E402
 
 TITLE = "Suivi et images de Classer"
 WIDE = rgb("#0000FF")  # 240 × 160
@@ -33,21 +30,9 @@ UPRIGHT = rgb("#00C000")  # 120 × 200
 REFUSED = rgb("#B00000")  # the cross in place of a thumbnail
 
 
-def png_bytes(width, height):
-    raw = b"".join(b"\0" + b"\xff\0\0" * width for _ in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def make_working_folder():
-    workdir = tempfile.mkdtemp(prefix="classer-suivi-images-")
+def fill_pictures(workdir):
     images = os.path.join(workdir, "images")
     os.makedirs(os.path.join(images, "dossier"))
-    os.makedirs(os.path.join(workdir, "personnalisation", "profil"))
     write_bmp(os.path.join(images, "a-large.bmp"), 240, 160, WIDE)
     write_bmp(os.path.join(images, "b-haute.bmp"), 120, 200, UPRIGHT)
     with open(os.path.join(images, "c-notes.txt"), "w") as f:
@@ -57,8 +42,7 @@ def make_working_folder():
     with open(os.path.join(images, "e-tronque.bmp"), "r+b") as f:
         f.truncate(54 + 64 * 64 * 3 // 2)
     with open(os.path.join(images, "f-png.bmp"), "wb") as f:
-        f.write(png_bytes(32, 32))
-    return workdir
+        f.write(png(32, 32, b"\xff\0\0" * 32 * 32))
 
 
 def copies(shot, colour, boxes):
@@ -129,35 +113,22 @@ def test(session, board, workdir, program):
     session.wait_for("refused-second", lambda shot: (cross(shot) or first)[1] > first[3], 15,
                      "the renamed PNG marked refused in the list, below the truncated file")
 
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
         return 2
     artifacts, program, size = argv[1], os.path.abspath(argv[2]), argv[3]
-    missing = [tool for tool in ("Xvfb", "xdotool", "import") if shutil.which(tool) is None]
-    if missing:
-        print(f"skipped: {', '.join(missing)} not installed (Debian packages xvfb, xdotool, imagemagick)")
-        return 77
-    shutil.rmtree(artifacts, ignore_errors=True)
-    width, height = map(int, size.split("x"))
-    board = Board(4, width, height)
-    workdir = make_working_folder()
-    session = None
-    try:
-        session = XSession(width, height, artifacts)
+    width, height = runner.size(size)
+
+    def play(run):
+        workdir = run.working_folder("classer-suivi-images-")
+        fill_pictures(workdir)
+        session = run.session(width, height)
         session.env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")  # the remembered folders
-        test(session, board, workdir, program)
-        print(f"pictures page at {size}: passed")
-        return 0
-    except TestFailure as failure:
-        print(f"pictures page at {size}: FAILED\n{failure}")
-        if session is not None:
-            session.keep_failure(workdir)
-        return 1
-    finally:
-        if session is not None:
-            session.close()
-        shutil.rmtree(workdir, ignore_errors=True)
+        test(session, Board(4, width, height), workdir, program)
+
+    return runner.run(artifacts, [runner.Case(f"pictures page at {size}", artifacts, play)])
 
 
 if __name__ == "__main__":

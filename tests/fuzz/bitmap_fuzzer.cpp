@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target over the picture-loading path: each input is written to a file and read through
-// loadBitmap (our header checks, then our row reader or, for run-length codes, Qt's BMP reader) twice: at
-// the file's own size, and reduced to a size taken from the input, as a deal reads a picture. For the
+// loadBitmap (our header checks, then our row reader, fed from the rows or from the run-length codes) twice:
+// at the file's own size, and reduced to a size taken from the input, as a deal reads a picture. For the
 // reduced reading, an input whose header claims a huge picture is first lengthened by a hole to the size
 // its file header gives (see sparseLength): a few bytes stand for a sparse file of gigabytes.
-// A Failure is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
+// A refusal is a fine answer; a crash, a sanitizer report, a hang or a runaway allocation is not.
 
-#include "platform/bitmap_file.h"
-#include "platform/failure.h"
+#include "bitmap/bitmap_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -51,7 +50,7 @@ QSize announcedSize(const uint8_t *data, size_t size)
 // The length an input is lengthened to for the reduced reading: the file size its file header gives
 // (bytes 2 to 5), where that is beyond the input and the header claims more than 100 million pixels, the
 // pictures that are read by a sample; else the input's own. Smaller claims stay as they are: read whole,
-// they would only take long under the sanitizers. The platform tests replay the corpus the same way.
+// they would only take long under the sanitizers. The bitmap tests replay the corpus the same way.
 qint64 sparseLength(const uint8_t *data, size_t size)
 {
     const QSize announced = announcedSize(data, size);
@@ -68,8 +67,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qInstallMessageHandler(quiet);
     // The programs read pictures with an application object in place; so does the fuzzer.
     static QCoreApplication application(*argc, *argv);
-    // The game keeps Qt's 128 MB limit for run-length coded files; a smaller one keeps the run fast (each
-    // input claiming a huge picture would otherwise clear and scan a 100 MB one) and reaches the same checks.
+    // The game bounds run-length coded pictures by Qt's allocation limit; a smaller one keeps the run fast
+    // (each input claiming a huge picture would otherwise have 32 million pixels decoded) and reaches the
+    // same checks.
     QImageReader::setAllocationLimit(16);
     static QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto read = [&](QSize asked) {
         try {
             const BitmapPicture picture = loadBitmap(inputPath, [asked](QSize) { return asked; });
-            // loadBitmap promises a Failure or the picture its header announces (a deal lays the copies out
+            // loadBitmap promises a refusal or the picture its header announces (a deal lays the copies out
             // by it), decoded at the size asked for where that is smaller.
             const QSize announced = announcedSize(data, size);
             const QSize expected = asked.isEmpty() ? announced : announced.boundedTo(asked);
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (scaled.convertToFormat(QImage::Format_ARGB32_Premultiplied).isNull()) {
                 std::abort();
             }
-        } catch (const Failure &) {
+        } catch (const BitmapRefusal &) {
             // Refused with a message for the error box: what a bad file should get.
         }
     };

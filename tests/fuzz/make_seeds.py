@@ -7,7 +7,7 @@
 Every header size (OS/2 core, info, with colour masks, V4, V5), every depth (1, 4, 8, 16, 24, 32 bits),
 palettes full and short, both row orders, and the run-length codings with runs, literal runs, line ends,
 deltas and an early end. Small pictures with odd widths, so row padding is exercised. Standard library only.
-Its output is kept in tests/fuzz/seeds, where the platform tests load every file: run it there again after
+Its output is kept in tests/fuzz/seeds, where the bitmap tests load every file: run it there again after
 a change.
 """
 

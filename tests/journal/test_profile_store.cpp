@@ -393,6 +393,9 @@ private slots:
         QTest::newRow("euro, oe, quote") << QStringList { "€œ’" } << QByteArray("\x80\x9C\x92\r\n");
         QTest::newRow("not in Windows-1252")
             << QStringList { "下午 1:05", "a😀b" } << QByteArray("?? 1:05\r\na?b\r\n");
+        // The code points of the five undefined bytes are those bytes; other C1 controls are not written.
+        QTest::newRow("C1 controls") << QStringList { QStringLiteral("\u0081\u008D\u0080\u009F") }
+                                     << QByteArray("\x81\x8D??\r\n");
     }
 
     void encodeJournal()

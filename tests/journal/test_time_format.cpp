@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/time_format.h"
+#include "journal/time_format.h"
 #include "registry.h"
 
 #include <QTest>

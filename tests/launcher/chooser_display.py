@@ -6,31 +6,32 @@ chooser_display.py ARTIFACTS LAUNCHER DEMO_IMAGES
 For each screen: three learners in a fresh home; a short press on "Quitter" does nothing; a learner picks
 their button (by keys on some screens, by the pointer on others, found by their pictogram's colour); the
 edition starts in that learner's folder; FIN saves its journal there and the index notes it. Last, holding
-"Quitter" (two seconds) leaves without starting a game. Exit status 77: skipped (no Xvfb, xdotool or import).
+"Quitter" (two seconds) leaves without starting a game. The screens under openbox are left out where it or
+xprop is missing. On failure the screenshots of every step and the launcher's output are kept in
+ARTIFACTS/<screen>. Exit status 77 (skipped) when Xvfb, xdotool or import is missing.
 """
 
 import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
+sys.dont_write_bytecode = True  # no cache folder in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
-from xsession import TestFailure, XSession, rgb  # noqa: E402
+
+import runner  # noqa: E402
+from board import BANNER, BUTTON_FACE, EDITIONS  # noqa: E402  the chooser's banner and buttons are the game's
+from pixels import TestFailure, rgb  # noqa: E402
 
 # The menu entries' StartupWMClass: a taskbar matches the chooser to its entry's icon by it.
 WINDOW_CLASS = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
-BANNER = rgb("#FFF8CA")  # the game's banner colour, which the chooser's banner shares
-BUTTON_FACE = rgb("#F0F0F0")
-GAME_FORM = rgb("#FFF193")
 LEARNERS = [("Léa", "chat", rgb("#F08020")), ("Tom", "coeur", rgb("#E01020")), ("Inès", "poisson", rgb("#2060E0"))]
-TITLES = {"classer": "Classer des objets", "classer3": "Classer 3 objets"}
+TITLES = {"classer": EDITIONS[4]["title"], "classer3": EDITIONS[3]["title"]}
 
 
-def make_home(demo):
-    home = tempfile.mkdtemp(prefix="classer-chooser-")
+def make_home(run, demo):
+    home = run.folder("classer-chooser-")
     classer = os.path.join(home, "Classer")
     shutil.copytree(demo, os.path.join(classer, "images"))
     learners = [{"folder": f"eleve-{i + 1}", "name": name, "pictogram": pictogram}
@@ -41,19 +42,14 @@ def make_home(demo):
 
 
 def start_launcher(session, launcher, home, edition):
-    log = open(os.path.join(session.runtime, "program.log"), "wb")
-    session.program = subprocess.Popen([launcher, edition], cwd="/", env=dict(session.env, HOME=home),
-                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+    session.start([launcher, edition], "/", dict(session.env, HOME=home))
     session.wait_for("chooser", lambda s: s.at(s.width // 2, 2) == BANNER
                             and s.region(LEARNERS[0][2], 0, 0, s.width, s.height), 20, "the chooser")
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Qui joue \\?$"], env=session.env,
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20)
-    if not found.stdout.split():
+    found = session.windows("Qui joue ?")
+    if not found:
         raise TestFailure("no visible window is titled 'Qui joue ?'")
     if shutil.which("xprop"):
-        window = found.stdout.split()[0].decode()
-        wm_class = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=session.env, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, timeout=20).stdout.decode().strip()
+        wm_class = session.xprop("-id", found[0], "WM_CLASS").decode().strip()
         if f'"{WINDOW_CLASS[edition]}"' not in wm_class:
             raise TestFailure(f"the chooser's {wm_class} is not its menu entry's window class")
     return session.shot("chooser shown")
@@ -69,34 +65,21 @@ def quit_button(shot):
 
 def hold(session, at, seconds):
     """A press of `seconds` on the button at `at`: how long is what is tried here."""
-    session.xdotool("mousemove", "--sync", *at, "mousedown", 1)
+    session.press(at)
     time.sleep(seconds)
-    session.xdotool("mouseup", 1)
+    session.release()
 
 
 def hold_until_exit(session, at, timeout):
     """Holds the button at `at` down until the launcher ends (at most `timeout` seconds): however late a busy
     machine lets it see the press, it is held as long as it needs."""
-    session.xdotool("mousemove", "--sync", *at, "mousedown", 1)
+    session.press(at)
     try:
-        return session.program.wait(timeout)
-    except subprocess.TimeoutExpired:
+        return session.wait_exit(timeout)
+    except TestFailure:
         raise TestFailure(f"the launcher was still running after Quitter was held {timeout} s")
     finally:
-        session.xdotool("mouseup", 1)
-
-
-def wait_for_window_manager(session):
-    """Until a window manager has said it runs (_NET_SUPPORTING_WM_CHECK on the root window)."""
-    def running():
-        found = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=session.env,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=20).stdout
-        return b"window id" in found
-    deadline = time.monotonic() + 20
-    while not running():
-        if time.monotonic() > deadline:
-            raise TestFailure("openbox did not start within 20 s")
-        time.sleep(0.1)
+        session.release()
 
 
 def play_session(session, launcher, home, edition, learner, by_keys):
@@ -114,14 +97,10 @@ def play_session(session, launcher, home, edition, learner, by_keys):
         session.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
     title = TITLES[edition]
     session.wait_for("game", lambda s: s.at(s.width // 2, s.height * 300 // 500) != BANNER
-                     and subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-                                        env=session.env, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL).stdout.split(), 20, f"the game {title}")
+                     and session.windows(title), 20, f"the game {title}")
     # FIN, in the bottom bar at 560,457 of the 650 × 500 design.
     session.click(560 * session.width // 650, 457 * session.height // 500)
-    status = session.wait_exit(15)
-    if status != 0:
-        raise TestFailure(f"the launcher ended with status {status}: {session.program_log()}")
+    session.expect_exit(15)
     folder = os.path.join(home, "Classer", f"eleve-{learner + 1}")
     journal = os.path.join(folder, "personnalisation", "profil", "kolVUS-profil-1.txt")
     if not os.path.isfile(journal):
@@ -144,49 +123,33 @@ def leave_by_long_press(session, launcher, home):
         raise TestFailure("holding Quitter did not leave without a game")
 
 
-def main():
-    artifacts, launcher, demo = sys.argv[1:4]
-    for tool in ("Xvfb", "xdotool", "import"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return 77
+def case(artifacts, launcher, demo, screen, managed, edition, learner, by_keys):
+    width, height = screen
+    name = f"{width}x{height}-{'openbox' if managed else 'bare'}"
+
+    def play(run):
+        session = run.session(width, height)
+        home = make_home(run, demo)
+        if managed:
+            session.start_desktop()
+        play_session(session, launcher, home, edition, learner, by_keys)
+        if not managed:
+            leave_by_long_press(session, launcher, make_home(run, demo))
+
+    chooses = f"{LEARNERS[learner][0]} chooses by {'keys' if by_keys else 'pointer'} and plays {edition}"
+    return runner.Case(f"{name}, {chooses}", os.path.join(artifacts, name), play,
+                       needs=["openbox", "xprop"] if managed else [])
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    artifacts, launcher, demo = argv[1:]
     cases = [((650, 500), False, "classer3", 2, True), ((1920, 1080), False, "classer", 1, False),
              ((650, 500), True, "classer", 1, False), ((1920, 1080), True, "classer3", 2, True)]
-    failed = False
-    for (width, height), managed, edition, learner, by_keys in cases:
-        if managed and not (shutil.which("openbox") and shutil.which("xprop")):
-            print("SKIP: openbox or xprop is not installed, the chooser is not tried under a window manager")
-            continue
-        name = f"{width}x{height}-{'openbox' if managed else 'bare'}"
-        session = XSession(width, height, os.path.join(artifacts, name))
-        wm = None
-        home = make_home(demo)
-        try:
-            if managed:
-                wm = subprocess.Popen(["openbox"], env=session.env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
-                wait_for_window_manager(session)
-            play_session(session, launcher, home, edition, learner, by_keys)
-            if not managed:
-                fresh = make_home(demo)
-                try:
-                    leave_by_long_press(session, launcher, fresh)
-                finally:
-                    shutil.rmtree(fresh, ignore_errors=True)
-            print(f"PASS {name}: {LEARNERS[learner][0]} chose by {'keys' if by_keys else 'pointer'}, "
-                  f"{edition} played in their folder")
-        except TestFailure as error:
-            failed = True
-            print(f"FAIL {name}: {error}")
-            print(f"  screenshots kept in {session.keep_shots()}")
-        finally:
-            session.close()
-            if wm is not None:
-                wm.terminate()
-                wm.wait()
-            shutil.rmtree(home, ignore_errors=True)
-    return 1 if failed else 0
+    return runner.run(artifacts, [case(artifacts, launcher, demo, *c) for c in cases])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/pictograms.h"
 #include "launcher/chooser_window.h"
 #include "launcher/hold_button.h"
-#include "launcher/pictograms.h"
 #include "registry.h"
 
 #include <QtTest>

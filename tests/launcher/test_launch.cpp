@@ -1,84 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_size_limit.h"
+#include "classer_home.h"
+#include "classroom/journal_archive.h"
+#include "classroom/learner_store.h"
+#include "classroom/session_index.h"
 #include "fixture.h"
-#include "journal/profile_store.h"
-#include "launcher/journal_archive.h"
 #include "launcher/launch.h"
-#include "launcher/learner_store.h"
-#include "launcher/session_index.h"
 #include "registry.h"
 
 #include <QtTest>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 const QDateTime sessionTime(QDate(2026, 12, 17), QTime(9, 30, 12));
-
-// A learner's folder ~/Classer under a temporary home, with `count` journals of distinct bytes and dates,
-// and entries beside them that are not profile files.
-struct Home
-{
-    QTemporaryDir dir;
-    QString folder = dir.filePath(QStringLiteral("Classer"));
-    QDir profil { folder + QStringLiteral("/personnalisation/profil") };
-    QStringList others { QStringLiteral("notes.txt"), QStringLiteral("kolVUS-profil-0.txt"),
-        QStringLiteral("kolVUS-profil-07.txt"), QStringLiteral("kolVUS-profil-5.txt~") };
-
-    explicit Home(int count)
-    {
-        QDir().mkpath(profil.path());
-        QDir().mkpath(folder + QStringLiteral("/images"));
-        for (int n = 1; n <= count; ++n) {
-            write(profil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
-        }
-        for (const QString &name : others) {
-            write(profil.filePath(name), 0);
-        }
-        // A folder bearing a journal's name is no journal.
-        profil.mkdir(QStringLiteral("kolVUS-profil-%1.txt").arg(count + 1));
-    }
-    static QByteArray bytesOf(int n)
-    {
-        return QByteArray("09:00:01 - D\xe9"
-                          "but\r\n")
-            .repeated(n + 1);
-    }
-    static QDateTime dateOf(int n) { return QDateTime(QDate(2026, 9, 1), QTime(8, 0)).addSecs(3600 * n); }
-    static void write(const QString &path, int n)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytesOf(n));
-        file.flush();
-        QVERIFY(file.setFileTime(dateOf(n), QFileDevice::FileModificationTime));
-    }
-    // Every journal 1 … count is in `where`, with its bytes and date.
-    static void verifyJournals(const QDir &where, int count)
-    {
-        const QRegularExpression journalName(QStringLiteral("^kolVUS-profil-[1-9][0-9]*\\.txt$"));
-        QCOMPARE(where.entryList(QDir::Files).filter(journalName).size(), count);
-        for (int n = 1; n <= count; ++n) {
-            const QString path = where.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n));
-            QFile file(path);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-            QCOMPARE(file.readAll(), bytesOf(n));
-            QCOMPARE(QFileInfo(path).lastModified(), dateOf(n));
-        }
-    }
-    void verifyOthersStay() const
-    {
-        for (const QString &name : others) {
-            QVERIFY2(QFileInfo(profil.filePath(name)).isFile(), qPrintable(name));
-        }
-    }
-    QStringList archives() const
-    {
-        return QDir(folder + QStringLiteral("/personnalisation/archives"))
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
-};
 } // namespace
 
 class LaunchTest : public QObject
@@ -86,50 +20,6 @@ class LaunchTest : public QObject
     Q_OBJECT
 
 private slots:
-    void archivesFromNinety_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<bool>("archived");
-        QTest::newRow("89 journals stay") << 89 << false;
-        QTest::newRow("90 journals are archived") << 90 << true;
-        QTest::newRow("100 journals are archived") << 100 << true;
-    }
-    void archivesFromNinety()
-    {
-        QFETCH(int, count);
-        QFETCH(bool, archived);
-        Home home(count);
-        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime);
-        QCOMPARE(outcome.problem, QString());
-        QCOMPARE(outcome.moved, archived ? count : 0);
-        home.verifyOthersStay();
-        if (!archived) {
-            Home::verifyJournals(home.profil, count);
-            QCOMPARE(home.archives(), QStringList());
-            return;
-        }
-        QCOMPARE(home.archives(), QStringList { QStringLiteral("2026-12-17 09-30") });
-        Home::verifyJournals(QDir(outcome.archive), count);
-        Home::verifyJournals(home.profil, 0);
-        QCOMPARE(ProfileStore(home.folder).chooseProfileNumber(), 1);
-    }
-
-    void takenNameGetsASuffix()
-    {
-        Home home(95);
-        QDir taken(home.folder + QStringLiteral("/personnalisation/archives/2026-12-17 09-30"));
-        QVERIFY(taken.mkpath(QStringLiteral(".")));
-        Home::write(taken.filePath(QStringLiteral("kolVUS-profil-1.txt")), 500);
-        QVERIFY(QDir().mkpath(taken.path() + QStringLiteral(" (2)")));
-
-        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime);
-        QCOMPARE(QFileInfo(outcome.archive).fileName(), QStringLiteral("2026-12-17 09-30 (3)"));
-        Home::verifyJournals(QDir(outcome.archive), 95);
-        QFile earlier(taken.filePath(QStringLiteral("kolVUS-profil-1.txt")));
-        QVERIFY(earlier.open(QIODevice::ReadOnly));
-        QCOMPARE(earlier.readAll(), Home::bytesOf(500));
-    }
-
     // Whatever stops the archiving, every journal is back where it was and the game starts all the same.
     void failureLeavesEverythingAndStartsTheGame_data()
     {
@@ -141,7 +31,7 @@ private slots:
     void failureLeavesEverythingAndStartsTheGame()
     {
         QFETCH(QString, failure);
-        Home home(93);
+        JournalHome home(93);
         const QString archives = home.folder + QStringLiteral("/personnalisation/archives");
         LaunchSetup setup = stubSetup(home);
         if (failure == QLatin1String("read-only")) {
@@ -153,7 +43,7 @@ private slots:
                 QSKIP("root writes into read-only folders");
             }
         } else if (failure == QLatin1String("file")) {
-            Home::write(archives, 0);
+            JournalHome::write(archives, 0);
         } else {
             auto moves = std::make_shared<int>(0);
             setup.move = [moves](const QString &from, const QString &to, QString *error) {
@@ -173,135 +63,10 @@ private slots:
         QCOMPARE(notes.size(), 1);
         QVERIFY2(notes.first().startsWith(QStringLiteral("les journaux n'ont pas été archivés")),
             qPrintable(notes.first()));
-        Home::verifyJournals(home.profil, 93);
+        JournalHome::verifyJournals(home.profil, 93);
         home.verifyOthersStay();
         QCOMPARE(home.archives(), QStringList());
         QVERIFY(QFileInfo::exists(home.folder + QStringLiteral("/started")));
-    }
-
-    // Should moving back fail too, the journals left in the archive are named, and none is lost.
-    void failedMoveBackIsNamed()
-    {
-        Home home(93);
-        auto moves = std::make_shared<int>(0);
-        const auto move = [moves](const QString &from, const QString &to, QString *error) {
-            // The 40th move fails, and so does the first move back (of the 39th journal moved).
-            if (++*moves == 40 || *moves == 41) {
-                *error = QStringLiteral("Erreur d'entrée/sortie");
-                return false;
-            }
-            return JournalArchive::moveFile(from, to, error);
-        };
-        const auto outcome = JournalArchive::archiveIfFull(home.folder, sessionTime, move);
-        QCOMPARE(home.archives().size(), 1);
-        const QDir archive(
-            home.folder + QStringLiteral("/personnalisation/archives/") + home.archives().first());
-        const QStringList stranded = archive.entryList(QDir::Files);
-        QCOMPARE(stranded.size(), 1);
-        QVERIFY2(outcome.problem.endsWith(
-                     QStringLiteral(" ; restés dans l'archive : %1").arg(archive.filePath(stranded.first()))),
-            qPrintable(outcome.problem));
-        QCOMPARE(outcome.moved, 0);
-        for (int n = 1; n <= 93; ++n) {
-            const QString name = QStringLiteral("kolVUS-profil-%1.txt").arg(n);
-            QFile journal((stranded.first() == name ? archive : home.profil).filePath(name));
-            QVERIFY2(journal.open(QIODevice::ReadOnly), qPrintable(name));
-            QCOMPARE(journal.readAll(), Home::bytesOf(n));
-        }
-    }
-
-    // A move keeps the bytes and the date, onto another disk too (an archive folder linked to a USB key),
-    // and never replaces a file: then both stay as they were.
-    void moveKeepsBytesAndDate_data()
-    {
-        QTest::addColumn<bool>("otherDisk");
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("same disk") << false << false;
-        QTest::newRow("same disk, name taken") << false << true;
-        QTest::newRow("other disk") << true << false;
-        QTest::newRow("other disk, name taken") << true << true;
-    }
-    void moveKeepsBytesAndDate()
-    {
-        QFETCH(bool, otherDisk);
-        QFETCH(bool, taken);
-        QTemporaryDir here;
-        QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
-        if (otherDisk && (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(here.path()))) {
-            QSKIP("no second file system at /dev/shm");
-        }
-        const QString from = here.filePath(QStringLiteral("kolVUS-profil-7.txt"));
-        const QString to = QDir(otherDisk ? other.path() : here.filePath(QStringLiteral("archive")))
-                               .filePath(QStringLiteral("kolVUS-profil-7.txt"));
-        QVERIFY(QDir().mkpath(QFileInfo(to).path()));
-        Home::write(from, 7);
-        if (taken) {
-            Home::write(to, 500);
-        }
-        QString error;
-        QCOMPARE(JournalArchive::moveFile(from, to, &error), !taken);
-        QCOMPARE(QFileInfo::exists(from), taken);
-        if (taken) {
-            QCOMPARE(error, QStringLiteral("« %1 » existe déjà").arg(to));
-            QFile kept(from);
-            QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), Home::bytesOf(7));
-        }
-        QFile moved(to);
-        QVERIFY(moved.open(QIODevice::ReadOnly));
-        QCOMPARE(moved.readAll(), Home::bytesOf(taken ? 500 : 7));
-        QCOMPARE(QFileInfo(to).lastModified(), Home::dateOf(taken ? 500 : 7));
-    }
-
-    // Across disks the copy, then its folder, are synced to the disk while the original is still there;
-    // a sync that fails keeps the original and takes the copy away.
-    void copySyncedBeforeTheOriginalGoes_data()
-    {
-        QTest::addColumn<int>("failingSync"); // 1 the file's, 2 its folder's, 0 none
-        QTest::newRow("synced") << 0;
-        QTest::newRow("the copy's sync fails") << 1;
-        QTest::newRow("the folder's sync fails") << 2;
-    }
-    void copySyncedBeforeTheOriginalGoes()
-    {
-        QFETCH(int, failingSync);
-        QTemporaryDir here;
-        QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
-        if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(here.path())) {
-            QSKIP("no second file system at /dev/shm");
-        }
-        const QString from = here.filePath(QStringLiteral("kolVUS-profil-7.txt"));
-        const QString to = other.filePath(QStringLiteral("kolVUS-profil-7.txt"));
-        Home::write(from, 7);
-        QStringList synced;
-        QList<bool> originalThere;
-        const auto sync = [&](const QString &path) -> std::optional<FileError> {
-            synced << path;
-            originalThere << QFileInfo::exists(from);
-            if (synced.size() == failingSync) {
-                return FileError { EIO, {} };
-            }
-            return std::nullopt;
-        };
-        QString error;
-        const bool moved = JournalArchive::moveFileSyncing(from, to, &error, sync);
-        QStringList expected { to, other.path() };
-        if (failingSync != 0) {
-            expected = expected.mid(0, failingSync);
-        }
-        QCOMPARE(synced, expected);
-        QCOMPARE(originalThere, QList<bool>(expected.size(), true));
-        QCOMPARE(moved, failingSync == 0);
-        QCOMPARE(QFileInfo::exists(to), moved);
-        QFile original(moved ? to : from);
-        QVERIFY(original.open(QIODevice::ReadOnly));
-        QCOMPARE(original.readAll(), Home::bytesOf(7));
-        if (!moved) {
-            QCOMPARE(error,
-                QStringLiteral(
-                    "la copie dans « %1 » n'a pas pu être écrite sur le disque : Erreur d'entrée/sortie")
-                    .arg(to));
-        }
     }
 
     // The reasons the launcher notes are French, never the system's English.
@@ -309,10 +74,6 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("said"); // %1: the path concerned, %2 the pictures folder
-        QTest::newRow("archive copy onto a full disk")
-            << QStringLiteral("copy") << QStringLiteral("Fichier trop gros");
-        QTest::newRow("session index on a full disk") << QStringLiteral(
-            "index") << QStringLiteral("« %1 » n'a pas pu être complété : Fichier trop gros");
         QTest::newRow("demo pictures missing")
             << QStringLiteral("no demo")
             << QStringLiteral("les images de « %1 » n'ont pas pu être copiées dans « %2 » : Aucun fichier ou "
@@ -328,33 +89,14 @@ private slots:
     {
         QFETCH(QString, failure);
         QFETCH(QString, said);
-        Home home(0);
+        JournalHome home(0);
         LaunchSetup setup = stubSetup(home);
         QStringList notes;
         setup.note = [&notes](const QString &text) { notes << text; };
         const QString game = QDir(setup.programsFolder).filePath(QStringLiteral("classer"));
         QString path = game;
         const QString images = home.folder + QStringLiteral("/images");
-        if (failure == QLatin1String("copy")) {
-            QTemporaryDir other(QStringLiteral("/dev/shm/classer-XXXXXX"));
-            if (!other.isValid() || QStorageInfo(other.path()) == QStorageInfo(home.dir.path())) {
-                QSKIP("no second file system at /dev/shm");
-            }
-            const QString from = home.profil.filePath(QStringLiteral("kolVUS-profil-5.txt"));
-            Home::write(from, 9);
-            QString error;
-            const FileSizeLimit limit(16);
-            QVERIFY(!JournalArchive::moveFile(
-                from, other.filePath(QStringLiteral("kolVUS-profil-5.txt")), &error));
-            notes << error;
-        } else if (failure == QLatin1String("index")) {
-            path = SessionIndex::path(home.folder);
-            Home::write(path, 9);
-            const FileSizeLimit limit(16);
-            QString error;
-            QVERIFY(!SessionIndex::append(home.folder, sessionTime, QStringLiteral("classer"), {}, &error));
-            notes << error;
-        } else if (failure == QLatin1String("no demo")) {
+        if (failure == QLatin1String("no demo")) {
             QVERIFY(QDir(images).removeRecursively());
             path = setup.demoImages = home.dir.filePath(QStringLiteral("missing"));
             QCOMPARE(launch(QStringLiteral("classer"), setup), 0);
@@ -395,10 +137,7 @@ private slots:
     {
         QFETCH(QString, replacement);
         QFETCH(QString, reason);
-        Home home(0);
-        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
-        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        JournalHome home(0);
         LearnerStore store(home.folder);
         QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
         QCOMPARE(store.add(QStringLiteral("Tom"), QStringLiteral("chat")), QString());
@@ -407,7 +146,7 @@ private slots:
         QVERIFY(QDir().mkdir(elsewhere));
         QVERIFY(QDir(tom).removeRecursively());
         if (replacement.isEmpty()) {
-            Home::write(tom, 0);
+            JournalHome::write(tom, 0);
         } else if (replacement == QLatin1String("eleve-1")) {
             QVERIFY(QFile::link(replacement, tom));
         } else {
@@ -452,10 +191,7 @@ private slots:
     {
         QFETCH(QString, pipe);
         QFETCH(QString, note);
-        Home home(0);
-        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
-        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        JournalHome home(0);
         LearnerStore store(home.folder);
         QCOMPARE(store.add(QStringLiteral("Léa"), QStringLiteral("chat")), QString());
         const QString path = QDir(home.folder).filePath(pipe);
@@ -477,7 +213,7 @@ private slots:
     void firstUseMakesTheFolder()
     {
         QTemporaryDir tmp;
-        Home stub(0);
+        JournalHome stub(0);
         LaunchSetup setup = stubSetup(stub);
         setup.home = tmp.path();
         QCOMPARE(launch(QStringLiteral("classer3"), setup), 0);
@@ -504,10 +240,7 @@ private slots:
     void learnerPlaysInTheirFolder()
     {
         QFETCH(bool, chosen);
-        Home home(0);
-        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previousData); });
-        qputenv("XDG_DATA_HOME", home.dir.filePath(QStringLiteral("share")).toLocal8Bit());
+        JournalHome home(0);
         LearnerStore store(home.folder);
         for (const char *name : { "Léa", "Tom", "Inès" }) {
             QCOMPARE(store.add(QString::fromUtf8(name), QStringLiteral("chat")), QString());
@@ -515,7 +248,7 @@ private slots:
         const QString tom = store.folderPath(store.learners().at(1));
         const QDir tomProfil(tom + QStringLiteral("/personnalisation/profil"));
         for (int n = 1; n <= 90; ++n) {
-            Home::write(tomProfil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
+            JournalHome::write(tomProfil.filePath(QStringLiteral("kolVUS-profil-%1.txt").arg(n)), n);
         }
         LaunchSetup setup = stubSetup(home);
         QStringList offered;
@@ -539,7 +272,7 @@ private slots:
         const QStringList archives = QDir(tom + QStringLiteral("/personnalisation/archives"))
                                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(archives.size(), 1);
-        Home::verifyJournals(
+        JournalHome::verifyJournals(
             QDir(tom + QStringLiteral("/personnalisation/archives/") + archives.first()), 90);
 
         // A game closed from outside saves no journal: the index says so with an empty name.
@@ -569,7 +302,7 @@ private slots:
 
 private:
     // Programs that only note where they were started, and two demo pictures.
-    static LaunchSetup stubSetup(const Home &home)
+    static LaunchSetup stubSetup(const JournalHome &home)
     {
         LaunchSetup setup;
         setup.programsFolder = home.dir.filePath(QStringLiteral("bin"));

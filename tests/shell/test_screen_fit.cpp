@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "fixture.h"
 #include "registry.h"
 
 #include "platform/controls.h"
+#include "shell/form1.h"
 #include "shell/screen_fit.h"
 
 #include <QtTest>
@@ -93,6 +95,42 @@ private slots:
         QCOMPARE(fit.ScreenWidth, screen.width());
         QCOMPARE(fit.ScaleX, scaleX);
         QCOMPARE(fit.ScaleY, scaleY);
+    }
+
+    // The rightmost copy of the game's first deal is its largest, the size the pictures page and the photo
+    // import plan for.
+    void gameDealsTheLargestCopy_data()
+    {
+        QTest::addColumn<bool>("four");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("largest");
+        for (bool four : { true, false }) {
+            const char *edition = four ? "4" : "3";
+            QTest::addRow("%s, 650 x 500", edition) << four << QSize(650, 500) << QSize(127, 127);
+            QTest::addRow("%s, 800 x 600", edition) << four << QSize(800, 600) << QSize(156, 182);
+            QTest::addRow("%s, 1024 x 768", edition) << four << QSize(1024, 768) << QSize(200, 299);
+            QTest::addRow("%s, 3840 x 2160", edition) << four << QSize(3840, 2160) << QSize(750, 2371);
+        }
+    }
+    void gameDealsTheLargestCopy()
+    {
+        QFETCH(bool, four);
+        QFETCH(QSize, screen);
+        QFETCH(QSize, largest);
+        WorkingFolder folder;
+        folder.addPicture(QStringLiteral("a.bmp"));
+        ErrorRecorder errors;
+        const Edition edition = four ? Edition::fourObjects() : Edition::threeObjects();
+        auto random = std::make_shared<ScriptedRandom>();
+        random->draws = { 0, 1, 2, 3 };
+        FormOptions options;
+        options.edition = edition;
+        options.screenSize = screen;
+        options.random = random;
+        TForm1 form(std::move(options));
+        const QString rightmost = QStringLiteral("debut%1").arg(edition.ObjectCount);
+        QCOMPARE(form.layout().control(rightmost)->size(), largest);
+        QCOMPARE(largestCopy(screen), largest);
     }
 };
 

@@ -28,6 +28,20 @@ inline QByteArray wonSession(int start)
         at(60, JournalEvent::Check), VerdictLine::Empty.toString(), at(60, JournalEvent::End) });
 }
 
+// A day of March 2024 at an hour.
+inline QDateTime march(int day, int hour = 10)
+{
+    return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
+}
+
+// The index of the sessions a game folder keeps (seances.txt), as given.
+inline void writeIndex(const QString &gameFolder, const QByteArray &bytes)
+{
+    QFile file(QDir(gameFolder).filePath(QStringLiteral("seances.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 // kolVUS-profil-n.txt in folder (made if missing), saved at `saved`, its session begun a minute before.
 inline void writeJournal(const QString &folder, int n, const QDateTime &saved)
 {

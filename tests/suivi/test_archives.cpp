@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "classroom/game_folder.h"
+#include "classroom/journal_archive.h"
 #include "journal_folders.h"
-#include "launcher/journal_archive.h"
 #include "registry.h"
-#include "suivi/progress_chart.h"
 #include "suivi/reading/archive_reader.h"
 #include "suivi/reading/csv_export.h"
-#include "suivi/session_detail.h"
-#include "suivi/session_model.h"
+#include "suivi/sessions/progress_chart.h"
+#include "suivi/sessions/session_detail.h"
+#include "suivi/sessions/session_model.h"
+#include "suivi/sessions_view.h"
 #include "suivi/suivi_window.h"
 
 #include <QLabel>
@@ -23,11 +25,6 @@ using namespace journal_folders;
 namespace {
 
 const QList<int> shownColumns { SessionModel::Number, SessionModel::Archive, SessionModel::Date };
-
-QDateTime march(int day, int hour = 10)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
-}
 
 // A game folder whose journals lie in its profile folder and in two archive sub-folders, their dates
 // interleaved: a file copied into the first archive by hand is newer than some of the second's.
@@ -76,9 +73,11 @@ private slots:
         QTemporaryDir elsewhere;
         Seams seams;
         SuiviWindow window(seams.options(folder.profiles()));
+        const SessionsView view(window);
+        QVERIFY(view.read());
         window.show();
 
-        const QAbstractItemModel *table = window.proxy();
+        const QAbstractItemModel *table = view.proxy;
         QStringList rows;
         for (int row = 0; row < table->rowCount(); ++row) {
             rows << cells(table, row, shownColumns);
@@ -87,21 +86,21 @@ private slots:
             (QStringList { "1|2024-03-11 08-30|lun. 04/03/2024", "2|2024-03-11 08-30|mer. 06/03/2024",
                 "1|2024-03-18 08-30|mar. 12/03/2024", "3|2024-03-11 08-30|mer. 13/03/2024",
                 "2|2024-03-18 08-30|ven. 15/03/2024", "1||mer. 20/03/2024", "2||jeu. 21/03/2024" }));
-        QVERIFY(!window.table()->isColumnHidden(SessionModel::Archive));
+        QVERIFY(!view.table->isColumnHidden(SessionModel::Archive));
         QVERIFY2(window.statusBar()->currentMessage().startsWith(
                      QStringLiteral("7 séances lues (5 fichiers dans les archives).")),
             qPrintable(window.statusBar()->currentMessage()));
         QVERIFY(window.statusBar()->findChildren<QProgressBar *>().isEmpty());
-        QCOMPARE(window.chart()->categories().size(), 7);
+        QCOMPARE(view.chart->categories().size(), 7);
 
-        window.table()->selectRow(3);
-        QVERIFY2(window.detail()->heading()->text().contains(
+        view.table->selectRow(3);
+        QVERIFY2(view.detail->heading()->text().contains(
                      QStringLiteral("kolVUS-profil-3.txt, archive « 2024-03-11 08-30 »")),
-            qPrintable(window.detail()->heading()->text()));
+            qPrintable(view.detail->heading()->text()));
 
         // The export keeps its earlier columns and gains the archive at the end.
         seams.saveAnswer = elsewhere.filePath(QStringLiteral("suivi.csv"));
-        QVERIFY(window.exportCsv());
+        QVERIFY(view.page->exportCsv());
         QFile file(seams.saveAnswer);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = csvLines(file.readAll());
@@ -116,8 +115,9 @@ private slots:
         QVERIFY(lines.at(7).startsWith(QStringLiteral("kolVUS-profil-2.txt;21/03/2024;")));
         QVERIFY(lines.at(7).endsWith(QStringLiteral(";oui;;;;")));
 
-        window.reload();
-        QCOMPARE(window.proxy()->rowCount(), 7);
+        view.page->reload();
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), 7);
         QVERIFY(seams.errors.isEmpty());
         QVERIFY(snapshot(folder.root()) == before);
     }
@@ -126,29 +126,32 @@ private slots:
     void readsWhatTheLauncherArchived()
     {
         QTemporaryDir game;
-        const QString profiles = JournalArchive::profileFolder(game.path());
-        QCOMPARE(JournalReader::archivesFolder(profiles), JournalArchive::archivesFolder(game.path()));
+        const QString profiles = GameFolder(game.path()).profiles();
+        QCOMPARE(GameFolder::ofProfiles(profiles).archives(), GameFolder(game.path()).archives());
         for (int n = 1; n <= JournalArchive::threshold; ++n) {
             writeJournal(profiles, n, march(1).addSecs(3600 * n));
         }
         Seams seams;
         SuiviWindow window(seams.options(profiles));
-        QCOMPARE(window.proxy()->rowCount(), JournalArchive::threshold);
-        QVERIFY(window.table()->isColumnHidden(SessionModel::Archive)); // nothing archived yet
+        const SessionsView view(window);
+        QVERIFY(view.read());
+        QCOMPARE(view.proxy->rowCount(), JournalArchive::threshold);
+        QVERIFY(view.table->isColumnHidden(SessionModel::Archive)); // nothing archived yet
 
         const auto outcome
             = JournalArchive::archiveIfFull(game.path(), QDateTime(QDate(2026, 12, 17), QTime(9, 30)));
         QCOMPARE(outcome.moved, JournalArchive::threshold);
         writeJournal(profiles, 1, march(20));
-        window.reload();
+        view.page->reload();
+        QVERIFY(view.read());
 
-        const QAbstractItemModel *table = window.proxy();
+        const QAbstractItemModel *table = view.proxy;
         QCOMPARE(table->rowCount(), JournalArchive::threshold + 1);
         QCOMPARE(cells(table, 0, shownColumns), QStringLiteral("1|2026-12-17 09-30|ven. 01/03/2024"));
         QCOMPARE(cells(table, JournalArchive::threshold - 1, shownColumns),
             QStringLiteral("90|2026-12-17 09-30|mar. 05/03/2024"));
         QCOMPARE(cells(table, JournalArchive::threshold, shownColumns), QStringLiteral("1||mer. 20/03/2024"));
-        QVERIFY(!window.table()->isColumnHidden(SessionModel::Archive));
+        QVERIFY(!view.table->isColumnHidden(SessionModel::Archive));
     }
 
     // One budget for the folder and its archives: what it leaves out is the oldest, listed with a note.
@@ -177,6 +180,8 @@ private slots:
         SuiviOptions options = seams.options(folder.profiles());
         options.readingBytes = 6 * size;
         SuiviWindow window(options);
+        const SessionsView view(window);
+        QVERIFY(view.read());
         QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("1 fichier illisible")),
             qPrintable(window.statusBar()->currentMessage()));
     }

@@ -3,6 +3,7 @@
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
+#include "suivi/learners/learners_page_parts.h"
 #include "suivi/photos/import_panel.h"
 
 #include <QtTest>
@@ -68,14 +69,15 @@ private slots:
     {
         QTemporaryDir home;
         LearnersPage page(home.filePath(QStringLiteral("Classer")));
-        page.nameEdit()->setText(QStringLiteral("Léa"));
-        page.pictograms()->button(0)->click();
-        page.addButton()->click();
-        QCOMPARE(page.model()->rowCount(), 1);
-        page.list()->setCurrentIndex(page.model()->index(0));
+        const LearnersPageParts parts(page);
+        parts.name->setText(QStringLiteral("Léa"));
+        parts.pictograms->button(0)->click();
+        parts.add->click();
+        QCOMPARE(parts.model->rowCount(), 1);
+        parts.list->setCurrentIndex(parts.model->index(0));
 
         QStringList buttons;
-        answerModal(page.removeButton(), [&](QWidget *modal) {
+        answerModal(parts.remove, [&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             QVERIFY(box);
             for (QAbstractButton *button : box->buttons()) {
@@ -85,7 +87,7 @@ private slots:
         });
         buttons.sort();
         QCOMPARE(buttons, (QStringList { "&Non", "&Oui" }));
-        QCOMPARE(page.model()->rowCount(), 1);
+        QCOMPARE(parts.model->rowCount(), 1);
     }
 
     // The photo chooser, as "Ajouter des images…" opens it.
@@ -127,8 +129,9 @@ private slots:
     {
         QTemporaryDir home;
         LearnersPage page(home.filePath(QStringLiteral("Classer")));
-        page.nameEdit()->setText(QStringLiteral("Léa"));
-        std::unique_ptr<QMenu> menu(page.nameEdit()->createStandardContextMenu());
+        const LearnersPageParts parts(page);
+        parts.name->setText(QStringLiteral("Léa"));
+        std::unique_ptr<QMenu> menu(parts.name->createStandardContextMenu());
         QStringList texts;
         for (const QAction *action : menu->actions()) {
             texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);

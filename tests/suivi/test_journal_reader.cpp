@@ -3,6 +3,7 @@
 #include "journal/profile_store.h"
 #include "registry.h"
 #include "suivi/reading/csv_export.h"
+#include "suivi/reading/figure_texts.h"
 #include "suivi/reading/folder_reader.h"
 #include "suivi/reading/journal_parser.h"
 

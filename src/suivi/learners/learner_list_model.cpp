@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learners/learner_list_model.h"
 
-#include "launcher/pictograms.h"
+#include "classroom/pictograms.h"
 
 #include <QIcon>
 

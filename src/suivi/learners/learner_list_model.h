@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "launcher/learner_store.h"
+#include "classroom/learner_store.h"
 
 #include <QAbstractListModel>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/learners/learners_page.h"
 
-#include "launcher/pictograms.h"
+#include "classroom/pictograms.h"
 #include "suivi/learners/learner_list_model.h"
 
 #include <QButtonGroup>
@@ -34,6 +34,15 @@ LearnersPage::LearnersPage(const QString &classerFolder, Confirm confirm, QWidge
                 == QMessageBox::Yes;
         };
     }
+    // Named so that the tests find them as the adult does, by what they are.
+    m_model->setObjectName(QStringLiteral("learners"));
+    m_list->setObjectName(QStringLiteral("learnerList"));
+    m_name->setObjectName(QStringLiteral("name"));
+    m_pictograms->setObjectName(QStringLiteral("pictograms"));
+    m_add->setObjectName(QStringLiteral("add"));
+    m_change->setObjectName(QStringLiteral("change"));
+    m_remove->setObjectName(QStringLiteral("remove"));
+    m_message->setObjectName(QStringLiteral("message"));
     m_list->setModel(m_model);
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(48, 48));

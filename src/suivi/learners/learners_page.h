@@ -28,15 +28,6 @@ public:
     // if parent has it open already, brings it to the front instead. Returns the window.
     static LearnersPage *openWindow(const QString &classerFolder, QWidget *parent);
 
-    LearnerListModel *model() const { return m_model; }
-    QListView *list() const { return m_list; }
-    QLineEdit *nameEdit() const { return m_name; }
-    QButtonGroup *pictograms() const { return m_pictograms; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *changeButton() const { return m_change; }
-    QPushButton *removeButton() const { return m_remove; }
-    QLabel *message() const { return m_message; }
-
 signals:
     // A learner was added, changed or removed on disk (or, for a removal, may have been).
     void learnersChanged();

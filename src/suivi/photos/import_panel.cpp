@@ -2,8 +2,8 @@
 #include "suivi/photos/import_panel.h"
 
 #include "platform/guard.h"
+#include "shell/screen_fit.h"
 #include "suivi/photos/import_dialog.h"
-#include "suivi/photos/largest_copy.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,7 +27,7 @@ QString photoFileFilter()
 ImportPanel::ImportPanel(ImportPanelOptions options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
-    , m_largestSide(m_options.largestSide > 0 ? m_options.largestSide : largestCopyWidth())
+    , m_largestSide(m_options.largestSide > 0 ? m_options.largestSide : largestCopy(largestScreen).width())
 {
     if (!m_options.chooseFiles) {
         m_options.chooseFiles = [](QWidget *parent, const QString &start) {

@@ -19,7 +19,7 @@ struct ImportPanelOptions
     // Asks for photos, opening on the folder given; empty cancels. Default: the system's file dialog,
     // several files at once.
     std::function<QStringList(QWidget *parent, const QString &start)> chooseFiles;
-    int largestSide = 0; // the pictures' largest side; 0: largestCopyWidth()
+    int largestSide = 0; // the pictures' largest side; 0: that of the largest copy on largestScreen
 };
 
 // "Ajouter des images…" and a place to drop photos from a file manager: each batch goes through an

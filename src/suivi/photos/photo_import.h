@@ -15,7 +15,7 @@ struct ImportSettings
 {
     QString folder; // the picture folder
     Framing framing = Framing::Crop;
-    int largestSide = 0; // see largestCopyWidth
+    int largestSide = 0; // see largestCopy
     // In a folder whose pictures are all numbered, the place of the first new picture, which is numbered
     // for it so that the new pictures come last; 0: the pictures are named after the photos.
     int firstPlace = 0;

@@ -3,7 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "suivi/photos/largest_copy.h"
+#include "shell/screen_fit.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -90,17 +90,6 @@ void DealPreview::setPicture(const QString &name, const QImage &picture, const Q
     m_pictureSize = fileSize.isEmpty() ? picture.size() : fileSize;
     m_note = note;
     place();
-}
-
-QSize DealPreview::largestCopy(QSize screen)
-{
-    QSize largest;
-    for (const Edition &edition : { Edition::fourObjects(), Edition::threeObjects() }) {
-        const RankPlacement placement = placementForRank(
-            edition.ObjectCount, edition.ObjectCount, fitGameWindow(edition, screen).geometry);
-        largest = largest.expandedTo(QSize(placement.width, placement.height));
-    }
-    return largest;
 }
 
 // The game's window made as the game makes it, and fitted to the screen as the game fits it.

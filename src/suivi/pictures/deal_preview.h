@@ -34,8 +34,6 @@ public:
     // picture was decoded at.
     void setPicture(
         const QString &name, const QImage &picture, const QString &note = {}, QSize fileSize = {});
-    // The largest copy either edition deals on `screen`, in logical pixels: no picture needs more.
-    static QSize largestCopy(QSize screen);
 
     const DealGeometry &geometry() const { return m_geometry; }
     const std::vector<PreviewCopy> &copies() const { return m_copies; }

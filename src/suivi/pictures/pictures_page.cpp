@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/pictures/pictures_page.h"
 
-#include "platform/failure.h"
+#include "classroom/game_folder.h"
 #include "platform/guard.h"
+#include "shell/screen_fit.h"
+#include "suivi/folder_bar.h"
 #include "suivi/photos/import_panel.h"
-#include "suivi/photos/picture_order.h"
 #include "suivi/pictures/deal_preview.h"
+#include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/picture_folder_model.h"
+#include "suivi/pictures/picture_table.h"
 #include "suivi/start_folder.h"
 
 #include <QApplication>
@@ -16,7 +19,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +28,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -48,18 +49,13 @@ bool askBeforeTrashing(QWidget *parent, const QString &question)
     return box.clickedButton() == trash;
 }
 
-QString counted(int n, const QString &one, const QString &many)
-{
-    return n == 1 ? one : many.arg(n);
-}
-
 } // namespace
 
 PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
-    : QWidget(parent)
+    : SuiviPage(parent)
     , m_options(std::move(options))
-    , m_model(new PictureFolderModel(this))
-    , m_folderLabel(new QLabel(this))
+    , m_pictures(new PictureFolder(this))
+    , m_model(new PictureFolderModel(m_pictures, this))
     , m_status(new QLabel(this))
     , m_table(new QTableView(this))
     , m_preview(new DealPreview(this))
@@ -77,49 +73,21 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     if (!m_options.screenSize.isEmpty()) {
         m_preview->setScreenSize(m_options.screenSize);
     }
-    m_model->setPreviewBox(DealPreview::largestCopy(m_preview->screenSize()));
+    m_pictures->setPreviewBox(largestCopy(m_preview->screenSize()));
     const int thumbnailHeight = fontMetrics().height() * 3;
-    m_model->setThumbnailSize(QSize(thumbnailHeight * 4 / 3, thumbnailHeight), devicePixelRatioF());
+    const QSize thumbnail(thumbnailHeight * 4 / 3, thumbnailHeight);
+    m_pictures->setThumbnailSize(thumbnail, devicePixelRatioF());
+    m_pictures->setObjectName(QStringLiteral("pictureFolder"));
+    m_model->setObjectName(QStringLiteral("pictureFolderModel"));
+    m_table->setObjectName(QStringLiteral("pictureTable"));
+    m_preview->setObjectName(QStringLiteral("dealPreview"));
 
-    auto *folderCaption = new QLabel(QStringLiteral("Dossier des images du jeu :"), this);
-    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *changeButton = new QPushButton(QStringLiteral("Changer de &dossier…"), this);
-    auto *reloadButton = new QPushButton(QStringLiteral("Ac&tualiser"), this);
-    connect(changeButton, &QPushButton::clicked, this, [this] { guarded([this] { chooseFolder(); }); });
-    connect(reloadButton, &QPushButton::clicked, this, [this] { guarded([this] { reload(); }); });
-    auto *folderRow = new QHBoxLayout;
-    folderRow->addWidget(folderCaption);
-    folderRow->addWidget(m_folderLabel, 1);
-    folderRow->addWidget(changeButton);
-    folderRow->addWidget(reloadButton);
+    // Made after the widgets above: where no order is set below, the keys reach widgets as they were made.
+    m_folderBar = new FolderBar(QStringLiteral("Dossier des images du jeu :"), this, FolderBar::Export::No);
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
-    m_table->setTextElideMode(Qt::ElideMiddle);
-    m_table->setIconSize(m_model->thumbnailSize());
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(m_model->thumbnailSize().height() + 6);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->horizontalHeader()->setHighlightSections(false);
-    const QFontMetrics metrics = fontMetrics();
-    m_table->setColumnWidth(
-        PictureFolderModel::Turn, metrics.horizontalAdvance(QStringLiteral("Ordre")) + 24);
-    m_table->setColumnWidth(PictureFolderModel::Name,
-        m_model->thumbnailSize().width() + metrics.horizontalAdvance(QLatin1Char('M')) * 18);
-    m_table->setColumnWidth(
-        PictureFolderModel::Size, metrics.horizontalAdvance(QStringLiteral("Taille (pixels)")) + 24);
-    m_table->setAccessibleName(QStringLiteral("Images du dossier"));
-    m_table->setDragDropMode(QAbstractItemView::DragDrop);
-    m_table->setDefaultDropAction(Qt::MoveAction);
-    m_table->setDragDropOverwriteMode(false);
-    m_table->setDropIndicatorShown(true);
+    setUpPictureTable(m_table, m_model, thumbnail, devicePixelRatioF(), fontMetrics());
     // Queued: the renaming lists the folder again, which must not happen inside the view's drop handler.
     connect(
         m_model, &PictureFolderModel::moveRequested, this,
@@ -129,32 +97,32 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
         [this] { guarded([this] { showCurrent(); }); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         // The rows changed: the same picture stays chosen if it is still there.
-        const int row = m_model->rowOf(m_shownName);
+        const int row = m_pictures->rowOf(m_shownName);
         if (row >= 0) {
             m_table->setCurrentIndex(m_model->index(row, 0));
         } else {
             selectFirstPicture();
         }
     });
-    connect(m_model, &PictureFolderModel::listed, this, [this] {
+    connect(m_pictures, &PictureFolder::listed, this, [this] {
         showStatus();
         updateOrderButtons();
-        if (const int row = m_model->rowOf(m_shownName); row >= 0) {
-            m_model->requestPicture(row); // read again if it changed
+        if (const int row = m_pictures->rowOf(m_shownName); row >= 0) {
+            m_pictures->requestPicture(row); // read again if it changed
         }
     });
-    connect(m_model, &PictureFolderModel::entryRead, this, &PicturesPage::showStatus);
+    connect(m_pictures, &PictureFolder::entryRead, this, &PicturesPage::showStatus);
     connect(
-        m_model, &PictureFolderModel::pictureReady, this, [this](const QString &name, const QImage &picture) {
+        m_pictures, &PictureFolder::pictureReady, this, [this](const QString &name, const QImage &picture) {
             if (name != m_shownName) {
                 return;
             }
-            const int row = m_model->rowOf(name);
-            const QString note = row >= 0 ? m_model->entry(row).remark : QString();
+            const int row = m_pictures->rowOf(name);
+            const QString note = row >= 0 ? m_pictures->entry(row).remark : QString();
             m_preview->setPicture(name, picture,
                 picture.isNull() ? QStringLiteral("Le jeu ne montrera pas cette image (%1).").arg(note)
                                  : QString(),
-                row >= 0 ? m_model->entry(row).pixels : QSize());
+                row >= 0 ? m_pictures->entry(row).pixels : QSize());
         });
 
     auto *tableCaption = new QLabel(QStringLiteral("Images, dans l'&ordre où le jeu les montrera :"), this);
@@ -196,12 +164,11 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     split->setChildrenCollapsible(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(folderRow);
+    layout->addWidget(m_folderBar);
     layout->addWidget(m_status);
     layout->addWidget(split, 1);
 
-    setTabOrder(changeButton, reloadButton);
-    setTabOrder(reloadButton, m_table);
+    setTabOrder(m_folderBar->lastButton(), m_table);
     setTabOrder(m_table, m_import->addButton());
     setTabOrder(m_import->addButton(), m_earlier);
     setTabOrder(m_earlier, m_later);
@@ -209,22 +176,23 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
     setTabOrder(m_trash, m_preview->fourObjects());
     setFocusProxy(m_table);
     m_table->viewport()->installEventFilter(this);
-    m_folderLabel->setText(QStringLiteral("…"));
+    m_folderBar->setFolder(QStringLiteral("…"));
 }
 
 PicturesPage::~PicturesPage() = default;
 
-QString PicturesPage::startFolder(const QSettings *settings, const QString &workingDirectory)
+QString PicturesPage::ownFolder(const QString &workingDirectory)
 {
-    return ::startFolder(QDir(workingDirectory).filePath(QStringLiteral("images")), settings, settingsKey);
+    return GameFolder(workingDirectory).images();
 }
 
 void PicturesPage::showEvent(QShowEvent *event)
 {
     // Listed when first seen, so that the journals' page opens as fast as before.
     if (!m_opened) {
-        openFolder(m_options.folder.isEmpty() ? startFolder(m_options.settings, QDir::currentPath())
-                                              : m_options.folder);
+        openFolder(m_options.folder.isEmpty()
+                ? startFolder(ownFolder(QDir::currentPath()), m_options.settings, settingsKey)
+                : m_options.folder);
     }
     QWidget::showEvent(event);
     // Shown from the keyboard, the page takes the keys at its list, not at the tab left behind.
@@ -257,7 +225,7 @@ bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
     // The pictures are read once the list is on the screen, so that reading them never delays it.
     if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
         m_listShown = true;
-        QTimer::singleShot(0, m_model, [model = m_model] { model->holdReading(false); });
+        QTimer::singleShot(0, m_pictures, [pictures = m_pictures] { pictures->holdReading(false); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -267,14 +235,12 @@ void PicturesPage::openFolder(const QString &folder)
     m_opened = true;
     m_shownName.clear();
     m_listShown = false;
-    m_model->holdReading(true);
-    m_model->setFolder(folder);
-    m_import->setFolder(m_model->folder());
-    const QString shown = QDir::toNativeSeparators(m_model->folder());
-    m_folderLabel->setText(shown);
-    m_folderLabel->setToolTip(shown);
-    if (QFileInfo(m_model->folder()).isDir() && m_options.settings) {
-        m_options.settings->setValue(QLatin1String(settingsKey), m_model->folder());
+    m_pictures->holdReading(true);
+    m_pictures->setFolder(folder);
+    m_import->setFolder(m_pictures->folder());
+    m_folderBar->setFolder(m_pictures->folder());
+    if (QFileInfo(m_pictures->folder()).isDir() && m_options.settings) {
+        m_options.settings->setValue(QLatin1String(settingsKey), m_pictures->folder());
     }
     selectFirstPicture();
     showStatus();
@@ -282,7 +248,7 @@ void PicturesPage::openFolder(const QString &folder)
 
 void PicturesPage::reload()
 {
-    m_model->refresh();
+    m_pictures->refresh();
 }
 
 void PicturesPage::chooseFolder()
@@ -295,7 +261,7 @@ void PicturesPage::chooseFolder()
 
 QString PicturesPage::folder() const
 {
-    return m_model->folder();
+    return m_pictures->folder();
 }
 
 QString PicturesPage::status() const
@@ -306,7 +272,7 @@ QString PicturesPage::status() const
 void PicturesPage::selectFirstPicture()
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->entry(row).turn == 1) {
+        if (m_pictures->entry(row).turn == 1) {
             m_table->setCurrentIndex(m_model->index(row, 0));
             return;
         }
@@ -321,72 +287,45 @@ void PicturesPage::selectFirstPicture()
 
 void PicturesPage::selectPicture(const QString &name)
 {
-    if (const int row = m_model->rowOf(name); row >= 0) {
+    if (const int row = m_pictures->rowOf(name); row >= 0) {
         m_table->setCurrentIndex(m_model->index(row, 0));
     }
 }
 
-QStringList PicturesPage::dealtNames() const
-{
-    QList<const PictureFolderModel::Entry *> dealt;
-    for (const PictureFolderModel::Entry &entry : m_model->entries()) {
-        if (entry.turn > 0) {
-            dealt << &entry;
-        }
-    }
-    std::sort(dealt.begin(), dealt.end(), [](auto *a, auto *b) { return a->turn < b->turn; });
-    QStringList names;
-    for (const auto *entry : dealt) {
-        names << entry->name;
-    }
-    return names;
-}
-
 void PicturesPage::moveCurrent(int step)
 {
-    const int from = dealtNames().indexOf(m_shownName);
+    const int from = m_pictures->dealtNames().indexOf(m_shownName);
     if (from >= 0) {
         movePicture(m_shownName, from + step);
     }
 }
 
-void PicturesPage::movePicture(const QString &name, int to)
+void PicturesPage::movePicture(const QString &name, int place)
 {
-    const QStringList names = dealtNames();
-    const int from = names.indexOf(name);
-    if (from < 0 || to < 0 || to >= names.size() || to == from) {
-        return;
+    // On a failure the pictures keep their names, and the chosen one stays chosen.
+    const QString moved = m_pictures->movePicture(name, place);
+    if (!moved.isEmpty()) {
+        selectPicture(moved);
     }
-    const Renaming renamed = applyOrder(folder(), movedOrder(names, from, to));
-    reload();
-    if (!renamed.error.isEmpty()) {
-        fail(renamed.error); // the chosen picture stays chosen under its name
-    }
-    selectPicture(renamed.names.at(to));
 }
 
 void PicturesPage::trashCurrent()
 {
     const QString name = m_shownName;
-    if (!dealtNames().contains(name)) {
+    if (!m_pictures->dealtNames().contains(name)) {
         return;
     }
     const QString question = QStringLiteral("Mettre l'image « %1 » à la corbeille ? Le jeu ne la montrera "
                                             "plus ; vous pourrez la récupérer dans la corbeille.")
                                  .arg(name);
-    if (!m_options.confirmTrash(this, question)) {
-        return;
-    }
-    const QString error = moveToTrash(folder(), name);
-    reload();
-    if (!error.isEmpty()) {
-        fail(QStringLiteral("« %1 » n'a pas été mise à la corbeille : %2.").arg(name, error));
+    if (m_options.confirmTrash(this, question)) {
+        m_pictures->trash(name);
     }
 }
 
 void PicturesPage::updateOrderButtons()
 {
-    const QStringList names = dealtNames();
+    const QStringList names = m_pictures->dealtNames();
     const int at = names.indexOf(m_shownName);
     m_earlier->setEnabled(at > 0);
     m_later->setEnabled(at >= 0 && at + 1 < names.size());
@@ -418,7 +357,7 @@ void PicturesPage::showCurrent()
         m_preview->setPicture({}, {});
         return;
     }
-    const PictureFolderModel::Entry &entry = m_model->entry(current.row());
+    const PictureFolder::Entry &entry = m_pictures->entry(current.row());
     m_shownName = entry.name;
     updateOrderButtons();
     if (entry.turn == 0) {
@@ -427,21 +366,21 @@ void PicturesPage::showCurrent()
         return;
     }
     m_preview->setPicture(entry.name, {}, QStringLiteral("Lecture de l'image…"));
-    m_model->requestPicture(current.row());
+    m_pictures->requestPicture(current.row());
 }
 
 void PicturesPage::showStatus()
 {
-    const PictureFolderModel::Counts counts = m_model->counts();
-    const QString folder = QDir::toNativeSeparators(m_model->folder());
+    const PictureFolder::Counts counts = m_pictures->counts();
+    const QString folder = QDir::toNativeSeparators(m_pictures->folder());
     QString text;
-    if (m_model->folderStatus() == DirectorySnapshot::Status::Missing) {
+    if (m_pictures->folderStatus() == DirectorySnapshot::Status::Missing) {
         text = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
                               "dossier ».")
                    .arg(folder);
     } else if (counts.dealt == 0) {
         text = QStringLiteral("Le jeu ne trouvera aucune image ici ; il affichera : « %1 »")
-                   .arg(m_model->noPictureText());
+                   .arg(m_pictures->noPictureText());
     } else {
         text = counted(counts.dealt, QStringLiteral("1 image, montrée à chaque partie"),
             QStringLiteral("%1 images, montrées à tour de rôle dans cet ordre"));

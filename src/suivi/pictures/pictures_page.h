@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include "suivi/suivi_page.h"
+
 #include <functional>
 
 class DealPreview;
+class FolderBar;
 class ImportPanel;
+class PictureFolder;
 class PictureFolderModel;
 class QLabel;
 class QPushButton;
@@ -14,7 +17,7 @@ class QTableView;
 
 struct PicturesPageOptions
 {
-    // The folder opened when the page first shows; empty: as startFolder() finds it.
+    // The folder opened when the page first shows; empty: as startFolder() finds it from ownFolder().
     QString folder;
     // Where the last folder opened is remembered; null: nowhere.
     QSettings *settings = nullptr;
@@ -30,28 +33,25 @@ struct PicturesPageOptions
 // what the game will do with it, and the chosen picture as the learner will see it. Photos are added to the
 // folder here (dropped on the page or chosen), and the chosen picture moved in the order or sent to the
 // trash.
-class PicturesPage : public QWidget
+class PicturesPage : public SuiviPage
 {
+    Q_OBJECT
+
 public:
     static constexpr const char *settingsKey = "dossierImages";
 
     explicit PicturesPage(PicturesPageOptions options = {}, QWidget *parent = nullptr);
     ~PicturesPage() override;
 
-    // `images` of the working directory if it is there, else the folder remembered last time if that still
-    // is, else the first one all the same (the page then says it is missing).
-    static QString startFolder(const QSettings *settings, const QString &workingDirectory);
+    // `images` of the working directory: the folder the page opens first if it is there.
+    static QString ownFolder(const QString &workingDirectory);
 
     // Lists the folder and follows it; remembers it if it exists.
-    void openFolder(const QString &folder);
-    void reload();
-    // Asks for another folder through the dialog seam and opens it.
-    void chooseFolder();
+    void openFolder(const QString &folder) override;
+    void reload() override;
+    void chooseFolder() override;
 
-    QString folder() const;
-    PictureFolderModel *model() const { return m_model; }
-    QTableView *table() const { return m_table; }
-    DealPreview *preview() const { return m_preview; }
+    QString folder() const override;
     QString status() const;
     ImportPanel *importPanel() const { return m_import; }
 
@@ -74,15 +74,15 @@ private:
     void showStatus();
     void selectFirstPicture();
     void selectPicture(const QString &name);
-    QStringList dealtNames() const;
     void updateOrderButtons();
 
     PicturesPageOptions m_options;
     bool m_opened = false;
     bool m_listShown = false; // the list has been painted since the folder was opened
     QString m_shownName; // the picture the preview waits for or shows
+    PictureFolder *m_pictures;
     PictureFolderModel *m_model;
-    QLabel *m_folderLabel;
+    FolderBar *m_folderBar = nullptr;
     QLabel *m_status;
     QTableView *m_table;
     DealPreview *m_preview;

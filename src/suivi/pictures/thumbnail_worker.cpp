@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/pictures/thumbnail_worker.h"
 
-#include "platform/bitmap_file.h"
-#include "platform/failure.h"
+#include "bitmap/bitmap_file.h"
 #include "platform/proportional.h"
 #include "platform/scaled_picture.h"
 
@@ -87,8 +86,8 @@ ThumbnailWorker::Result ThumbnailWorker::read(const Job &job)
         if (job.keepPicture) {
             result.picture = picture;
         }
-    } catch (const Failure &failure) {
-        result.refusal = failure.message();
+    } catch (const BitmapRefusal &refusal) {
+        result.refusal = refusal;
     }
     return result;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bitmap/bitmap_refusal.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QSize>
@@ -36,7 +38,7 @@ public:
         QSize pixels; // the picture's size; empty when refused
         QImage thumbnail;
         QImage picture; // only when the job asked to keep it, at the size its largest box shows
-        QString refusal; // the game's error text when it would refuse the file
+        std::optional<BitmapRefusal> refusal; // why the game would refuse the file
     };
     using Delivery = std::function<void(Result)>;
 

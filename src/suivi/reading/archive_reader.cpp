@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/reading/archive_reader.h"
 
+#include "classroom/game_folder.h"
 #include "platform/directory_listing.h"
 
 #include <QDir>
 
 namespace JournalReader {
 
-QString archivesFolder(const QString &profileFolder)
-{
-    return QDir::cleanPath(QDir(profileFolder).filePath(QStringLiteral("../archives")));
-}
-
 QList<JournalPlace> withArchives(const QString &profileFolder, const QString &learner)
 {
     QList<JournalPlace> places { JournalPlace { profileFolder, {}, learner } };
-    const QDir archives(archivesFolder(profileFolder));
+    const QDir archives(GameFolder::ofProfiles(profileFolder).archives());
     // Its sub-folders, hidden ones left out, by name.
     QStringList names;
     for (const QString &name : listEntryNames(archives.path())) {

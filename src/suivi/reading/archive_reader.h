@@ -9,11 +9,8 @@
 // The journals the launcher has moved out of a profile folder, read with the ones still in it.
 namespace JournalReader {
 
-// `archives` beside the profile folder (`personnalisation/archives` beside `personnalisation/profil`),
-// where the launcher moves the journals, one sub-folder per archiving.
-QString archivesFolder(const QString &profileFolder);
-
-// The profile folder itself, then each sub-folder of its archives, by name; each sub-folder marks its
+// The profile folder itself, then each sub-folder of its archives (`archives` beside it, where the
+// launcher moves the journals, one sub-folder per archiving), by name; each sub-folder marks its
 // sessions with its name. Only the archives' direct sub-folders: nothing deeper is looked into.
 QList<JournalPlace> withArchives(const QString &profileFolder, const QString &learner = {});
 

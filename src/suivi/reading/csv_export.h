@@ -10,15 +10,8 @@
 #include <QString>
 #include <optional>
 
-// The figures of the sessions as the adult reads them: in the follow-up window and in a spreadsheet.
+// The sessions as the adult takes them away: in a spreadsheet.
 namespace JournalReader {
-
-// "1 h 02 min 05 s", "12 min 04 s", "45 s".
-QString formatDuration(int seconds);
-// "09:05:03", or an empty text for -1.
-QString formatTimeOfDay(int secondsFromMidnight);
-// How the window and the export name a help level: "aucune", "barres", "couleurs".
-QString helpLevelName(int level);
 
 // The sessions as a table for a spreadsheet: UTF-8 with a byte-order mark (so that spreadsheets on
 // Windows take it as UTF-8), fields separated by semicolons, CR LF line ends, one header line, one line per

@@ -2,10 +2,10 @@
 #include "suivi/reading/journal_lines.h"
 
 #include "journal/journal_format.h"
+#include "journal/windows1252.h"
 
 #include <QLocale>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -17,18 +17,13 @@ namespace {
 
 using Kind = JournalRecord::Kind;
 
-// Windows-1252 from 0x80 to 0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char16_t, 32> windows1252High = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
-
 constexpr std::array<bool, 256> badBytes = [] {
     std::array<bool, 256> bad {};
     for (int byte = 0; byte < 0x20; ++byte) {
         bad[byte] = byte != '\t' && byte != '\r'; // LF ends a line
     }
-    for (const int byte : { 0x81, 0x8D, 0x8F, 0x90, 0x9D }) {
-        bad[byte] = true;
+    for (int byte = 0x80; byte < 0xA0; ++byte) {
+        bad[byte] = Windows1252::highCharacters[byte - 0x80] == 0;
     }
     return bad;
 }();
@@ -46,8 +41,9 @@ QString hexByte(unsigned char byte)
 // A text of the journal as the game writes it in a file.
 QByteArray fileBytes(QStringView text)
 {
-    QStringEncoder encoder(ProfileFile::encoding);
-    return encoder.encode(text);
+    QByteArray bytes;
+    Windows1252::append(bytes, text);
+    return bytes;
 }
 
 // The check first: it is the most frequent line.
@@ -95,7 +91,7 @@ Designator designatorOf(QByteArrayView bytes)
     }
     static const QString systemAm = normalisedDesignator(QLocale::system().amText());
     static const QString systemPm = normalisedDesignator(QLocale::system().pmText());
-    const QString word = normalisedDesignator(decodeWindows1252(bytes));
+    const QString word = normalisedDesignator(Windows1252::decode(bytes));
     if (word == u"am" || (!systemAm.isEmpty() && word == systemAm)) {
         return Designator::Morning;
     }
@@ -224,25 +220,6 @@ std::optional<JournalVerdict> verdictOf(QByteArrayView line)
 
 } // namespace
 
-// A table lookup, so that an undefined byte shows as U+FFFD.
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *to = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        char16_t unit = byte;
-        if (byte >= 0x80 && byte < 0xA0) {
-            unit = windows1252High[byte - 0x80];
-            if (unit == 0) {
-                unit = 0xFFFD;
-            }
-        }
-        *to++ = QChar(unit);
-    }
-    return text;
-}
-
 std::optional<QString> decodeUtf8(QByteArrayView bytes)
 {
     if (std::all_of(
@@ -273,7 +250,7 @@ QByteArrayView trimmedBlanks(QByteArrayView bytes)
 
 QString quoted(QByteArrayView line)
 {
-    QString shown = decodeWindows1252(line.first(std::min<qsizetype>(line.size(), 60)));
+    QString shown = Windows1252::decode(line.first(std::min<qsizetype>(line.size(), 60)));
     for (QChar &c : shown) {
         if (c.unicode() < 0x20) {
             c = QLatin1Char('?');

@@ -24,8 +24,6 @@ struct JournalRecord
 // Reading one line of a journal from its Windows-1252 bytes, and the texts a reader shows of them.
 namespace JournalLines {
 
-// The bytes as Windows-1252 text; an undefined byte shows as U+FFFD.
-QString decodeWindows1252(QByteArrayView bytes);
 // Text with bytes of 0x80 and above that is valid UTF-8: a journal saved again by another program.
 std::optional<QString> decodeUtf8(QByteArrayView bytes);
 

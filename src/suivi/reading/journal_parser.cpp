@@ -3,8 +3,8 @@
 
 #include "game/help.h"
 #include "journal/journal_format.h"
+#include "journal/windows1252.h"
 
-#include <QStringEncoder>
 #include <algorithm>
 
 using JournalLines::quoted;
@@ -229,10 +229,9 @@ bool parseUtf8(JournalSession &session, QByteArrayView bytes)
     if (!text) {
         return false;
     }
-    QStringEncoder encoder(ProfileFile::encoding);
-    const QByteArray again = encoder.encode(*text);
+    const std::optional<QByteArray> again = Windows1252::encode(*text);
     JournalSession read;
-    if (encoder.hasError() || !parseWindows1252(read, again)) {
+    if (!again || !parseWindows1252(read, *again)) {
         return false;
     }
     session.games = std::move(read.games);

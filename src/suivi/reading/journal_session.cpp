@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/reading/journal_session.h"
 
+#include "journal/windows1252.h"
 #include "suivi/reading/journal_lines.h"
 #include "suivi/reading/journal_parser.h"
 
@@ -63,5 +64,5 @@ QString JournalSession::text() const
     if (utf8) {
         return JournalLines::decodeUtf8(bytes).value_or(QString::fromUtf8(bytes));
     }
-    return JournalLines::decodeWindows1252(bytes);
+    return Windows1252::decode(bytes);
 }
