@@ -2,10 +2,12 @@
 // classer-suivi: the adult's follow-up window over the journals the game saved.
 #include "classroom/learner_store.h"
 #include "platform/translations.h"
+#include "suivi/single_instance.h"
 #include "suivi/suivi_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QScreen>
 #include <QSettings>
@@ -14,12 +16,18 @@
 int main(int argc, char **argv)
 {
     // The command line holds only photos to add ("Ouvrir avec" in a file manager): Qt reads no option of it.
+    // Absolute, as the window already open that may take them runs in another folder.
     QStringList photos;
     for (int i = 1; i < argc; ++i) {
-        photos << QString::fromLocal8Bit(argv[i]);
+        photos << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    SingleInstance instance;
+    if (instance.handOver(photos)) {
+        return 0;
+    }
+    instance.listen();
     QtFrench::install();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setOrganizationName(QStringLiteral("Classer"));
@@ -48,5 +56,13 @@ int main(int argc, char **argv)
     if (!photos.isEmpty()) {
         window.addPhotos(photos);
     }
+    QObject::connect(&instance, &SingleInstance::photosGiven, &window, [&window](const QStringList &given) {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+        if (!given.isEmpty()) {
+            window.addPhotos(given);
+        }
+    });
     return app.exec();
 }

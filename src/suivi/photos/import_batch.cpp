@@ -2,8 +2,12 @@
 #include "suivi/photos/import_batch.h"
 
 #include "suivi/photos/photo_reading.h"
+#include "suivi/photos/picture_order.h"
+
+#include "game/picture_supply.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -59,6 +63,11 @@ void ImportBatch::wait()
 void ImportBatch::run()
 {
     const auto cancelled = [this] { return m_gate.isCancelled(); };
+    // The adult's program run by hand where the game has never been: the folder the pictures go to is made.
+    const bool madeFolder = !QFileInfo(m_settings.folder).isDir() && !QFileInfo(m_settings.folder).exists()
+        && QDir().mkpath(m_settings.folder);
+    m_settings.firstPlace = placeAfterNumbered(PictureSupply::dealtNames(takeSnapshot(m_settings.folder)));
+    m_gate.noteSettings(m_settings, madeFolder);
     PhotoBuffers buffers;
     for (int i = 0; i < m_photos.size(); ++i) {
         if (cancelled()) {

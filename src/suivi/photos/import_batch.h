@@ -43,7 +43,7 @@ private:
     void run();
 
     const QStringList m_photos;
-    const ImportSettings m_settings;
+    ImportSettings m_settings;
     ImportGate m_gate;
     QThread *m_thread = nullptr;
 };

@@ -2,12 +2,16 @@
 #include "suivi/photos/import_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -32,6 +36,18 @@ QString reportText(const ImportReport &report)
                      .arg(report.total);
     } else {
         lines << countText(added, QStringLiteral("1 image ajoutée."), QStringLiteral("%1 images ajoutées."));
+    }
+    if (!report.madeFolder.isEmpty()) {
+        lines << QStringLiteral("Le dossier des images a été créé : %1.")
+                     .arg(QDir::toNativeSeparators(report.madeFolder));
+    }
+    if (report.firstPlace > 0 && added == 1) {
+        lines << QStringLiteral("Elle vient en dernier dans l'ordre du jeu, à la %1e place.")
+                     .arg(report.firstPlace);
+    } else if (report.firstPlace > 0 && added > 1) {
+        lines << QStringLiteral("Elles viennent en dernier dans l'ordre du jeu, de la %1e à la %2e place.")
+                     .arg(report.firstPlace)
+                     .arg(report.firstPlace + added - 1);
     }
     if (!report.failed.isEmpty()) {
         lines << countText(report.failed.size(), QStringLiteral("1 photo n'a pas pu être ajoutée :"),
@@ -58,13 +74,22 @@ ImportDialog::ImportDialog(
             QStringLiteral("%1 photos à ajouter aux images du jeu."))));
 
     auto *framingBox = new QGroupBox(QStringLiteral("Les images du jeu sont carrées :"));
-    auto *framingLayout = new QVBoxLayout(framingBox);
+    auto *framingLayout = new QGridLayout(framingBox);
     m_crop = new QRadioButton(QStringLiteral("Recadrer"));
-    m_crop->setToolTip(QStringLiteral("Garder le centre de la photo et couper ses bords"));
     m_pad = new QRadioButton(QStringLiteral("Compléter"));
-    m_pad->setToolTip(QStringLiteral("Garder toute la photo, sur un fond blanc"));
-    framingLayout->addWidget(m_crop);
-    framingLayout->addWidget(m_pad);
+    // Said beside each choice, not only in a tooltip that a finger or a keyboard never shows.
+    const auto explain = [framingLayout](QRadioButton *choice, const QString &what) {
+        auto *label = new QLabel(what);
+        label->setWordWrap(true);
+        label->setBuddy(choice);
+        choice->setToolTip(what);
+        const int row = framingLayout->rowCount();
+        framingLayout->addWidget(choice, row, 0, Qt::AlignTop);
+        framingLayout->addWidget(label, row, 1);
+    };
+    explain(m_crop, QStringLiteral("garde le centre de la photo et coupe ce qui dépasse du carré"));
+    explain(m_pad, QStringLiteral("garde toute la photo et remplit le reste du carré de blanc"));
+    framingLayout->setColumnStretch(1, 1);
     layout->addWidget(framingBox);
     const QString remembered
         = m_settings ? m_settings->value(QLatin1String(framingKey)).toString() : QString();
@@ -82,8 +107,14 @@ ImportDialog::ImportDialog(
     m_report->setTextFormat(Qt::PlainText);
     m_report->setWordWrap(true);
     m_report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_report->hide();
-    layout->addWidget(m_report);
+    // A long report scrolls rather than being cut at the dialog's edge.
+    m_reportArea = new QScrollArea;
+    m_reportArea->setObjectName(QStringLiteral("reportArea"));
+    m_reportArea->setWidget(m_report);
+    m_reportArea->setWidgetResizable(true);
+    m_reportArea->setFrameShape(QFrame::NoFrame);
+    m_reportArea->hide();
+    layout->addWidget(m_reportArea, 1);
 
     auto *buttons = new QDialogButtonBox;
     m_start = buttons->addButton(QStringLiteral("Ajouter"), QDialogButtonBox::AcceptRole);
@@ -165,7 +196,18 @@ void ImportDialog::showReport(const ImportReport &report)
     m_lastReport = report;
     m_current->clear();
     m_report->setText(reportText(report));
-    m_report->show();
+    m_reportArea->show();
+    adjustSize(); // as tall as the report asks, within the screen; past that it scrolls
+    // Grown downwards, it is moved back up to stay whole on the screen.
+    if (const QScreen *shownOn = screen()) {
+        const QRect available = shownOn->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        move(frame.topLeft());
+    }
     m_cancel->setText(QStringLiteral("Fermer"));
     m_cancel->setEnabled(true);
     m_cancel->setFocus();

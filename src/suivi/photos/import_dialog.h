@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QLabel;
+class QScrollArea;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -62,6 +63,7 @@ private:
     QProgressBar *m_progress;
     QLabel *m_current;
     QLabel *m_report;
+    QScrollArea *m_reportArea;
     QPushButton *m_start;
     QPushButton *m_cancel;
 };

@@ -8,10 +8,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -28,9 +30,9 @@ ImportPanel::ImportPanel(ImportPanelOptions options, QWidget *parent)
     , m_largestSide(m_options.largestSide > 0 ? m_options.largestSide : largestCopy(largestScreen).width())
 {
     if (!m_options.chooseFiles) {
-        m_options.chooseFiles = [](QWidget *parent) {
-            return QFileDialog::getOpenFileNames(parent, QStringLiteral("Ajouter des images"),
-                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), photoFileFilter());
+        m_options.chooseFiles = [](QWidget *parent, const QString &start) {
+            return QFileDialog::getOpenFileNames(
+                parent, QStringLiteral("Ajouter des images"), start, photoFileFilter());
         };
     }
     setAcceptDrops(true);
@@ -43,12 +45,26 @@ ImportPanel::ImportPanel(ImportPanelOptions options, QWidget *parent)
     connect(m_add, &QPushButton::clicked, this, [this] { guarded([this] { chooseAndImport(); }); });
 }
 
+QString ImportPanel::photoFolder() const
+{
+    const QString remembered = m_options.settings
+        ? m_options.settings->value(QLatin1String(photoFolderKey)).toString()
+        : QString();
+    return !remembered.isEmpty() && QFileInfo(remembered).isDir()
+        ? remembered
+        : QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 void ImportPanel::chooseAndImport()
 {
-    const QStringList paths = m_options.chooseFiles(window());
-    if (!paths.isEmpty()) {
-        importPhotos(paths);
+    const QStringList paths = m_options.chooseFiles(window(), photoFolder());
+    if (paths.isEmpty()) {
+        return;
     }
+    if (m_options.settings) {
+        m_options.settings->setValue(QLatin1String(photoFolderKey), QFileInfo(paths.first()).absolutePath());
+    }
+    importPhotos(paths);
 }
 
 ImportDialog *openImportDialog(QWidget *parent, const QStringList &photos, const QString &folder,

@@ -15,9 +15,10 @@ class QSettings;
 // What the panel takes from the system and tests replace.
 struct ImportPanelOptions
 {
-    QSettings *settings = nullptr; // remembers the framing; null: not remembered
-    // Asks for photos; empty cancels. Default: the system's file dialog, several files at once.
-    std::function<QStringList(QWidget *parent)> chooseFiles;
+    QSettings *settings = nullptr; // remembers the framing and the photos' folder; null: not remembered
+    // Asks for photos, opening on the folder given; empty cancels. Default: the system's file dialog,
+    // several files at once.
+    std::function<QStringList(QWidget *parent, const QString &start)> chooseFiles;
     int largestSide = 0; // the pictures' largest side; 0: that of the largest copy on largestScreen
 };
 
@@ -28,6 +29,8 @@ class ImportPanel : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr const char *photoFolderKey = "photos/dossier";
+
     explicit ImportPanel(ImportPanelOptions options = {}, QWidget *parent = nullptr);
 
     void setFolder(const QString &folder) { m_folder = folder; }
@@ -52,6 +55,9 @@ protected:
 
 private:
     void chooseAndImport();
+    // Where the chooser opens: the folder photos were last chosen from if it is still there, else the
+    // system's pictures folder.
+    QString photoFolder() const;
 
     ImportPanelOptions m_options;
     QString m_folder;

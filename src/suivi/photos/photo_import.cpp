@@ -3,6 +3,7 @@
 
 #include "suivi/photos/photo_reading.h"
 #include "suivi/photos/picture_names.h"
+#include "suivi/photos/picture_order.h"
 
 #include "platform/file_system.h"
 
@@ -61,7 +62,11 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
         }
     }
     read = {}; // the decoded photo's memory goes back to the buffers for the next one
-    const QString wanted = pictureNameFor(photoPath);
+    QString wanted = pictureNameFor(photoPath);
+    if (settings.firstPlace > 0) {
+        const int place = settings.firstPlace + (gate ? gate->addedCount() : 0);
+        wanted = numberedName(wanted, place, place);
+    }
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
@@ -135,6 +140,19 @@ void ImportGate::noteFailure(const PhotoOutcome &outcome)
 {
     const std::lock_guard lock(m_mutex);
     m_report.failed << outcome;
+}
+
+void ImportGate::noteSettings(const ImportSettings &settings, bool madeFolder)
+{
+    const std::lock_guard lock(m_mutex);
+    m_report.firstPlace = settings.firstPlace;
+    m_report.madeFolder = madeFolder ? settings.folder : QString();
+}
+
+int ImportGate::addedCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return int(m_report.added.size());
 }
 
 ImportReport ImportGate::report() const

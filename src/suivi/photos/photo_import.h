@@ -16,6 +16,9 @@ struct ImportSettings
     QString folder; // the picture folder
     Framing framing = Framing::Crop;
     int largestSide = 0; // see largestCopy
+    // In a folder whose pictures are all numbered, the place of the first new picture, which is numbered
+    // for it so that the new pictures come last; 0: the pictures are named after the photos.
+    int firstPlace = 0;
 };
 
 // What became of one photo.
@@ -34,6 +37,8 @@ struct ImportReport
     QList<PhotoOutcome> failed; // the photos that could not be read or written, with why
     int total = 0;
     bool cancelled = false;
+    int firstPlace = 0; // as in ImportSettings: the added pictures numbered from this place on
+    QString madeFolder; // the picture folder, when the batch had to make it
 };
 
 // What a batch's thread and the window's share: the cancel and the report. Once cancel() has returned, no
@@ -48,6 +53,9 @@ public:
     // once cancelled, without running it.
     bool commitUnlessCancelled(const QString &name, const std::function<bool()> &commit);
     void noteFailure(const PhotoOutcome &outcome);
+    void noteSettings(const ImportSettings &settings, bool madeFolder);
+    // The pictures committed so far: the next one takes the place after theirs.
+    int addedCount() const;
     ImportReport report() const;
 
 private:

@@ -29,6 +29,16 @@ QString numberedName(const QString &name, int position, int count)
     return QStringLiteral("%1-%2").arg(position, digits, 10, QLatin1Char('0')).arg(withoutNumberPrefix(name));
 }
 
+int placeAfterNumbered(const QStringList &dealtNames)
+{
+    for (const QString &name : dealtNames) {
+        if (withoutNumberPrefix(name) == name) {
+            return 0;
+        }
+    }
+    return dealtNames.isEmpty() ? 0 : dealtNames.last().section(QLatin1Char('-'), 0, 0).toInt() + 1;
+}
+
 QStringList movedOrder(QStringList names, int from, int to)
 {
     if (names.isEmpty()) {

@@ -13,6 +13,11 @@ QString withoutNumberPrefix(const QString &name);
 // The name numbered for its place (1 = first) among `count` pictures: two digits, three past 99.
 QString numberedName(const QString &name, int position, int count);
 
+// The place after the last of `dealtNames` (the pictures in the game's order) when every one is numbered
+// ("23-chat.bmp" gives 24), so that pictures numbered from there come after them; 0 when some picture is
+// not numbered, or there is none.
+int placeAfterNumbered(const QStringList &dealtNames);
+
 // `names` with the one at `from` moved to `to` (both clamped to the list).
 QStringList movedOrder(QStringList names, int from, int to);
 

@@ -16,9 +16,13 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -406,7 +410,13 @@ private slots:
         QVERIFY(writeAll(work.photo(QStringLiteral("notes.jpg")), "texte"));
         QSettings settings(work.dir.filePath(QStringLiteral("réglages.ini")), QSettings::IniFormat);
         QStringList chosen { work.photo(QStringLiteral("chat.jpg")) };
-        ImportPanel panel({ &settings, [&](QWidget *) { return chosen; }, side });
+        QStringList startFolders;
+        ImportPanel panel({ &settings,
+            [&](QWidget *, const QString &start) {
+                startFolders << start;
+                return chosen;
+            },
+            side });
         panel.setFolder(work.pictures);
         panel.show();
         QSignalSpy added(&panel, &ImportPanel::picturesAdded);
@@ -443,6 +453,111 @@ private slots:
         QCOMPARE(added.at(1).at(0).toStringList(), QStringList { "chat (2).bmp" });
         QCOMPARE(entries(work.pictures), QStringList({ "chat (2).bmp", "chat.bmp", "chien.bmp" }));
         QCOMPARE(loadBitmap(work.picture(QStringLiteral("chien.bmp"))).image.size(), QSize(400, 400));
+
+        // The chooser opened on the system's pictures folder, then on the folder photos were chosen from.
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!panel.findChild<ImportDialog *>());
+        chosen.clear();
+        QTest::mouseClick(panel.addButton(), Qt::LeftButton);
+        QCOMPARE(startFolders,
+            QStringList({ QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), work.photos }));
+    }
+
+    // New photos come last in the game's order where the adult numbered the pictures, and the report says
+    // where; a folder named otherwise takes them by their names; a missing folder is made for them.
+    void newPhotosComeLast_data()
+    {
+        QTest::addColumn<QStringList>("pictures"); // null: no picture folder at all
+        QTest::addColumn<QStringList>("photos");
+        QTest::addColumn<QStringList>("order"); // the game's order afterwards
+        QTest::addColumn<QString>("said"); // the report's line after the count; empty: none
+        const QStringList photos { "20240512_143000.jpg", "camera.jpg" };
+        QTest::newRow("numbered")
+            << QStringList { "01-chat.bmp", "02-chien.bmp", "23-zèbre.bmp" } << photos
+            << QStringList { "01-chat.bmp", "02-chien.bmp", "23-zèbre.bmp", "24-20240512_143000.bmp",
+                   "25-camera.bmp" }
+            << "Elles viennent en dernier dans l'ordre du jeu, de la 24e à la 25e place.";
+        QTest::newRow("numbered, one photo")
+            << QStringList { "01-chat.bmp", "02-chien.bmp" } << QStringList { "camera.jpg" }
+            << QStringList { "01-chat.bmp", "02-chien.bmp", "03-camera.bmp" }
+            << "Elle vient en dernier dans l'ordre du jeu, à la 3e place.";
+        QTest::newRow("named") << QStringList { "ane.bmp", "zebre.bmp" } << photos
+                               << QStringList { "20240512_143000.bmp", "ane.bmp", "camera.bmp", "zebre.bmp" }
+                               << QString();
+        QTest::newRow("partly numbered")
+            << QStringList { "01-chat.bmp", "zebre.bmp" } << QStringList { "camera.jpg" }
+            << QStringList { "01-chat.bmp", "camera.bmp", "zebre.bmp" } << QString();
+        QTest::newRow("empty") << QStringList {} << QStringList { "camera.jpg" }
+                               << QStringList { "camera.bmp" } << QString();
+        QTest::newRow("no folder") << QStringList() << QStringList { "camera.jpg" }
+                                   << QStringList { "camera.bmp" }
+                                   << "Le dossier des images a été créé : %1.";
+    }
+    void newPhotosComeLast()
+    {
+        QFETCH(QStringList, pictures);
+        QFETCH(QStringList, photos);
+        QFETCH(QStringList, order);
+        QFETCH(QString, said);
+        Photos work;
+        if (QTest::currentDataTag() == QLatin1String("no folder")) {
+            QVERIFY(QDir(work.pictures).removeRecursively());
+            said = said.arg(QDir::toNativeSeparators(work.pictures));
+        }
+        for (const QString &name : pictures) {
+            QVERIFY(QImage(8, 8, QImage::Format_RGB888).save(work.picture(name), "BMP"));
+        }
+        QStringList paths;
+        for (const QString &name : photos) {
+            QVERIFY(makePhoto(work.photo(name), QSize(40, 30)));
+            paths << work.photo(name);
+        }
+        ImportBatch batch(paths, { work.pictures, Framing::Crop, side });
+        QSignalSpy finished(&batch, &ImportBatch::finished);
+        batch.start();
+        QVERIFY(finished.wait(30000));
+
+        QCOMPARE(PictureSupply::dealtNames(takeSnapshot(work.pictures)), order);
+        const QStringList lines
+            = reportText(finished.at(0).at(0).value<ImportReport>()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(1), said);
+    }
+
+    // The choices and the report say everything in the dialog itself, the report scrolling where it is long.
+    void dialogSaysItAllOnScreen()
+    {
+        Photos work;
+        QStringList paths;
+        for (int i = 0; i < 40; ++i) {
+            paths << work.photo(QStringLiteral("photo-%1-au-nom-bien-long-pour-la-ligne.jpg").arg(i));
+            QVERIFY(writeAll(paths.last(), "pas une photo"));
+        }
+        ImportDialog dialog(paths, work.pictures, nullptr, side);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList shown;
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            shown << label->text();
+        }
+        QVERIFY2(
+            shown.contains(QStringLiteral("garde le centre de la photo et coupe ce qui dépasse du carré")),
+            qPrintable(shown.join(QLatin1Char('|'))));
+        QVERIFY(shown.contains(QStringLiteral("garde toute la photo et remplit le reste du carré de blanc")));
+
+        QSignalSpy finished(&dialog, &ImportDialog::batchFinished);
+        dialog.start();
+        QVERIFY(finished.wait(30000));
+        const QRect screen = dialog.screen()->availableGeometry();
+        QVERIFY2(screen.contains(dialog.frameGeometry()),
+            qPrintable(QStringLiteral("%1 %2").arg(
+                QDebug::toString(screen), QDebug::toString(dialog.frameGeometry()))));
+        auto *area = dialog.findChild<QScrollArea *>(QStringLiteral("reportArea"));
+        QVERIFY(area && area->isVisible());
+        QVERIFY(dialog.rect().contains(QRect(area->mapTo(&dialog, QPoint(0, 0)), area->size())));
+        // All of it is there to read: in view, or by scrolling.
+        QVERIFY(area->verticalScrollBar()->maximum() > 0
+            || area->viewport()->height() >= dialog.reportLabel()->heightForWidth(area->viewport()->width()));
+        QVERIFY(area->verticalScrollBar()->maximum() > 0); // forty failures do not fit on the screen
     }
 
     void closingTheDialogMidBatchLeavesWholePictures()
