@@ -106,22 +106,26 @@ class Game:
         `another_follows`: the game goes on to show the next box at once, so only this one must go."""
         box_id, (x, y, w, h) = self.poll(f"{step}-box", lambda: self.error_box(besides=self.last_box), timeout,
                                          f"the error box at step {step}")
-        shot = self.session.shot()
-        # The text stands right of the stop icon: triple-click on its first dark pixel to select it whole.
-        dark = next(((px, py) for py in range(y + 4, y + h - 4) for px in range(x + 50, x + w - 4)
-                     if max(shot.at(px, py)) < 100), None)
-        if dark is None:
-            raise TestFailure(f"no text seen in the error box at step {step}")
-        self.session.xdotool("mousemove", "--sync", *dark, "click", "--repeat", 3, "--delay", 80, 1)
-
         def selected():
             out = subprocess.run(["xclip", "-o", "-selection", "primary"], env=self.session.env, timeout=5,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode(errors="replace")
             return out if out and out != self.last_text else None
 
-        text = self.poll(f"{step}-text", selected, 5, f"the error box's text at step {step}")
-        self.last_text = text
-        missing = [piece for piece in pieces if piece not in text]
+        # A box that has just appeared may take the clicks before its text is painted, or as a double click
+        # that selects one word: the text is selected again until it reads whole, three times at most.
+        for attempt in range(3):
+            shot = self.session.shot()
+            # The text stands right of the stop icon: triple-click on its first dark pixel to select it whole.
+            dark = next(((px, py) for py in range(y + 4, y + h - 4) for px in range(x + 50, x + w - 4)
+                         if max(shot.at(px, py)) < 100), None)
+            if dark is None:
+                raise TestFailure(f"no text seen in the error box at step {step}")
+            self.session.xdotool("mousemove", "--sync", *dark, "click", "--repeat", 3, "--delay", 80, 1)
+            text = self.poll(f"{step}-text", selected, 5, f"the error box's text at step {step}")
+            self.last_text = text
+            missing = [piece for piece in pieces if piece not in text]
+            if not missing:
+                break
         if missing:
             raise TestFailure(f"the error box at step {step} says {text!r}, without {missing!r}")
         self.session.xdotool("key", "Return")
