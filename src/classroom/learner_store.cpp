@@ -174,7 +174,7 @@ bool LearnerStore::save(const QList<Learner> &learners, QString *error) const
     return true;
 }
 
-QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) const
+QString LearnerStore::checkEntry(const QString &name, const QString &pictogram, int changed) const
 {
     if (const QString problem = refusal(); !problem.isEmpty()) {
         return problem;
@@ -187,6 +187,17 @@ QString LearnerStore::checkEntry(const QString &name, const QString &pictogram) 
     }
     if (!Pictograms::names().contains(pictogram)) {
         return QStringLiteral("Choisissez un pictogramme.");
+    }
+    // Two such buttons in "Qui joue ?" could not be told apart by a child who cannot read yet.
+    for (int i = 0; i < m_learners.size(); ++i) {
+        const Learner &other = m_learners.at(i);
+        if (i != changed && other.pictogram == pictogram
+            && other.name.compare(name, Qt::CaseInsensitive) == 0) {
+            return QStringLiteral(
+                "%1 est déjà dans la liste avec le pictogramme « %2 » : choisissez-en un autre, "
+                "pour que chaque élève reconnaisse son bouton dans « Qui joue ? ».")
+                .arg(other.name, Pictograms::label(pictogram));
+        }
     }
     return {};
 }
@@ -267,7 +278,7 @@ QString LearnerStore::add(const QString &name, const QString &pictogram)
 QString LearnerStore::change(int index, const QString &name, const QString &pictogram)
 {
     const QString clean = cleanName(name);
-    if (const QString problem = checkEntry(clean, pictogram); !problem.isEmpty()) {
+    if (const QString problem = checkEntry(clean, pictogram, index); !problem.isEmpty()) {
         return problem;
     }
     QList<Learner> learners = m_learners;

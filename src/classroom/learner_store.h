@@ -64,7 +64,8 @@ public:
 private:
     QString readList();
     QString refusal() const;
-    QString checkEntry(const QString &name, const QString &pictogram) const;
+    // `changed`: the learner whose entry this becomes, who may keep their own name and pictogram.
+    QString checkEntry(const QString &name, const QString &pictogram, int changed = -1) const;
     bool save(const QList<Learner> &learners, QString *error) const;
 
     QString m_folder;

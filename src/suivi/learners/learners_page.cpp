@@ -94,8 +94,11 @@ LearnersPage::LearnersPage(const QString &classerFolder, Confirm confirm, QWidge
     connect(m_add, &QPushButton::clicked, this, &LearnersPage::addLearner);
     connect(m_change, &QPushButton::clicked, this, &LearnersPage::changeLearner);
     connect(m_remove, &QPushButton::clicked, this, &LearnersPage::removeLearner);
+    // A click makes the row current before it selects it: the page follows the selection, as keys move both.
     connect(
         m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, &LearnersPage::showSelected);
+    connect(
+        m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LearnersPage::showSelected);
     connect(m_model, &QAbstractItemModel::modelReset, this, &LearnersPage::showSelected);
     showSelected();
 }
@@ -167,7 +170,7 @@ void LearnersPage::addLearner()
 {
     const QString name = LearnerStore::cleanName(m_name->text());
     const QString problem = m_model->add(name, chosenPictogram());
-    report(problem, QStringLiteral("%1 a été ajouté.").arg(name));
+    report(problem, QStringLiteral("%1 fait maintenant partie de la liste.").arg(name));
     if (problem.isEmpty()) {
         m_list->setCurrentIndex(m_model->index(m_model->rowCount() - 1));
         emit learnersChanged();
@@ -203,7 +206,7 @@ void LearnersPage::removeLearner()
         return;
     }
     report(m_model->remove(row),
-        QStringLiteral("%1 a été retiré ; son dossier est dans la corbeille.").arg(name));
+        QStringLiteral("%1 n'est plus dans la liste ; son dossier est dans la corbeille.").arg(name));
     // Even a failed removal can leave the learner out of the list (when it could not be put back).
     emit learnersChanged();
 }

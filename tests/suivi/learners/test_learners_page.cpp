@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classer_home.h"
 #include "classroom/learner_store.h"
+#include "classroom/pictograms.h"
 #include "registry.h"
 #include "suivi/learners/learner_list_model.h"
 #include "suivi/learners/learners_page.h"
@@ -73,6 +74,83 @@ private slots:
         QVERIFY(QFileInfo(home.trashed(QFileInfo(second).fileName())).isDir());
         QVERIFY(stored.load());
         QCOMPARE(stored.learners().size(), 1);
+        QCOMPARE(parts.message->text(),
+            QStringLiteral("Léa n'est plus dans la liste ; son dossier est dans la corbeille."));
+    }
+
+    // However the adult picks a learner in the list, the page shows that learner for editing.
+    void pickingALearnerShowsThem_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse click") << "click";
+        QTest::newRow("arrow key") << "key";
+    }
+    void pickingALearnerShowsThem()
+    {
+        QFETCH(QString, how);
+        const ClasserHome home;
+        LearnersPage page(home.folder, [](QWidget *, const QString &) { return false; });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const LearnersPageParts parts(page);
+        for (const auto &[name, pictogram] : { std::pair { "Zoé", 3 }, std::pair { "Tom", 5 } }) {
+            parts.name->setText(QString::fromUtf8(name));
+            parts.pictograms->button(pictogram)->click();
+            parts.add->click();
+        }
+        QCOMPARE(parts.message->text(), QStringLiteral("Tom fait maintenant partie de la liste."));
+        parts.list->clearSelection();
+        parts.list->setCurrentIndex({});
+        parts.name->clear();
+
+        const QModelIndex zoe = parts.model->index(0);
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(
+                parts.list->viewport(), Qt::LeftButton, {}, parts.list->visualRect(zoe).center());
+        } else {
+            parts.list->setFocus();
+            QTest::keyClick(parts.list, Qt::Key_Down);
+        }
+        QCOMPARE(parts.list->currentIndex(), zoe);
+        QCOMPARE(parts.name->text(), QStringLiteral("Zoé"));
+        QVERIFY(parts.pictograms->button(3)->isChecked());
+        QVERIFY(parts.change->isEnabled());
+        QVERIFY(parts.remove->isEnabled());
+    }
+
+    // Two learners the chooser would show as the same button are refused; the same name with another
+    // pictogram is not.
+    void twinsAreRefused()
+    {
+        const ClasserHome home;
+        LearnersPage page(home.folder, [](QWidget *, const QString &) { return false; });
+        const LearnersPageParts parts(page);
+        const auto add = [&](const QString &name, int pictogram) {
+            parts.name->setText(name);
+            parts.pictograms->button(pictogram)->click();
+            parts.add->click();
+        };
+        add(QStringLiteral("Léa"), 2);
+        add(QStringLiteral("léa"), 2);
+        QVERIFY2(parts.message->text().startsWith(
+                     QStringLiteral("Léa est déjà dans la liste avec le pictogramme")),
+            qPrintable(parts.message->text()));
+        QCOMPARE(parts.model->rowCount(), 1);
+        add(QStringLiteral("Léa"), 4);
+        QCOMPARE(parts.model->rowCount(), 2);
+
+        // Nor can a change make one: the second Léa cannot take the first one's pictogram, but keeps her own.
+        parts.list->setCurrentIndex(parts.model->index(1));
+        parts.pictograms->button(2)->click();
+        parts.change->click();
+        QVERIFY(parts.message->text().startsWith(QStringLiteral("Léa est déjà dans la liste")));
+        parts.pictograms->button(4)->click();
+        parts.change->click();
+        QCOMPARE(parts.message->text(), QStringLiteral("Changements enregistrés pour Léa."));
+        LearnerStore stored(home.folder);
+        QVERIFY(stored.load());
+        QCOMPARE(stored.learners().size(), 2);
+        QCOMPARE(stored.learners().at(1).pictogram, Pictograms::names().at(4));
     }
 
     // A list that cannot be read is shown as such and never written over: adding, changing and removing
