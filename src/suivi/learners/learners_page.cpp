@@ -6,12 +6,14 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,7 +114,10 @@ LearnersPage *LearnersPage::openWindow(const QString &classerFolder, QWidget *pa
         open->setWindowFlag(Qt::Window);
         open->setAttribute(Qt::WA_DeleteOnClose);
         open->setWindowTitle(QStringLiteral("Élèves"));
-        open->resize(900, 520);
+        // Its size where the screen has the room; on a small one, nine tenths of the free area, which
+        // leaves room for the window's frame.
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        open->resize(QSize(900, 520).boundedTo(screen->availableGeometry().size() * 9 / 10));
     }
     open->show();
     open->raise();

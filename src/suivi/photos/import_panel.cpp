@@ -41,6 +41,7 @@ ImportPanel::ImportPanel(ImportPanelOptions options, QWidget *parent)
     layout->addWidget(m_add);
     auto *hint = new QLabel(QStringLiteral("ou déposez ici des photos prises d'un gestionnaire de fichiers"));
     hint->setEnabled(false);
+    hint->setWordWrap(true); // on a small screen it takes two lines rather than widening the window
     layout->addWidget(hint, 1);
     connect(m_add, &QPushButton::clicked, this, [this] { guarded([this] { chooseAndImport(); }); });
 }

@@ -125,7 +125,10 @@ void DealPreview::rebuild()
     row->move(-left, 0);
     row->show();
     m_scroll->setWidget(window);
-    m_scroll->setMinimumHeight(window->height() + m_scroll->horizontalScrollBar()->sizeHint().height());
+    // The whole row where there is room; on a small screen the list above keeps its share and the row
+    // scrolls, down to three lines of it.
+    const int scrollBar = m_scroll->horizontalScrollBar()->sizeHint().height();
+    m_scroll->setMinimumHeight(std::min(window->height(), fontMetrics().height() * 3) + scrollBar);
     place();
 }
 

@@ -33,4 +33,7 @@ void setUpPictureTable(QTableView *table, PictureFolderModel *model, QSize thumb
     table->setDefaultDropAction(Qt::MoveAction);
     table->setDragDropOverwriteMode(false);
     table->setDropIndicatorShown(true);
+    // Several pictures in view however small the screen: the preview below gives way first.
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+        + 3 * table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth());
 }
