@@ -27,18 +27,28 @@ QString cutHint(QSize picture, const std::vector<PreviewCopy> &copies)
     if (picture.isEmpty() || copies.empty()) {
         return {};
     }
+    // The copy that loses the largest share of its height.
     int hidden = 0;
+    double share = 0;
     for (const PreviewCopy &copy : copies) {
-        hidden = std::max(hidden, copy.hiddenBelow);
+        if (copy.drawn.height() > 0 && copy.hiddenBelow * 1.0 / copy.drawn.height() > share) {
+            hidden = copy.hiddenBelow;
+            share = hidden * 1.0 / copy.drawn.height();
+        }
     }
-    if (hidden > 0 && picture.height() > picture.width()) {
-        return QStringLiteral("L'image est plus haute que large : le bas des copies sera coupé. "
-                              "Une image carrée s'affichera mieux.");
+    // A few rows off the bottom go unseen by a child; the adult hears of a cut once it shows.
+    constexpr double noticeableShare = 0.05;
+    const QString percent = QStringLiteral("%1\u00a0%").arg(qRound(share * 100));
+    if (share >= noticeableShare && picture.height() > picture.width()) {
+        return QStringLiteral(
+            "L'image est plus haute que large : le bas des copies sera coupé, jusqu'à %1 de "
+            "leur hauteur. Une image carrée s'affichera mieux.")
+            .arg(percent);
     }
-    if (hidden > 0) {
-        return QStringLiteral("Le bas des copies sera coupé de %1 au plus. "
+    if (share >= noticeableShare) {
+        return QStringLiteral("Le bas des copies sera coupé de %1 au plus (%2 de leur hauteur). "
                               "Une image un peu plus large que haute s'affichera en entier.")
-            .arg(hidden == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(hidden));
+            .arg(hidden == 1 ? QStringLiteral("1 pixel") : QStringLiteral("%1 pixels").arg(hidden), percent);
     }
     if (picture.width() > picture.height()) {
         return QStringLiteral("L'image est plus large que haute : elle s'affichera en entier, avec un espace "

@@ -350,16 +350,22 @@ private slots:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QString>("hint");
         const QString upright = QStringLiteral("L'image est plus haute que large : le bas des copies sera "
-                                               "coupé. Une image carrée s'affichera mieux.");
-        QTest::newRow("upright, 1024x768") << QSize(1024, 768) << QSize(30, 40) << upright;
-        QTest::newRow("upright, 800x600") << QSize(800, 600) << QSize(30, 40) << upright;
+                                               "coupé, jusqu'à %1\u00a0% de leur hauteur. Une image carrée "
+                                               "s'affichera mieux.");
+        QTest::newRow("upright, 1024x768") << QSize(1024, 768) << QSize(30, 40) << upright.arg(27);
+        QTest::newRow("upright, 800x600") << QSize(800, 600) << QSize(30, 40) << upright.arg(16);
         QTest::newRow("upright, 650x500")
             << QSize(650, 500) << QSize(30, 40) << QStringLiteral("Les copies s'afficheront en entier.");
+        // A few rows of a square picture go unseen: no word of a cut.
         QTest::newRow("square, 1024x768")
-            << QSize(1024, 768) << QSize(40, 40)
+            << QSize(1024, 768) << QSize(40, 40) << QStringLiteral("Les copies s'afficheront en entier.");
+        QTest::newRow("a little taller than wide, 1024x768")
+            << QSize(1024, 768) << QSize(40, 44) << upright.arg(11);
+        QTest::newRow("square, 3840x2160")
+            << QSize(3840, 2160) << QSize(40, 40)
             << QStringLiteral(
-                   "Le bas des copies sera coupé de 5 pixels au plus. Une image un peu plus large que "
-                   "haute s'affichera en entier.");
+                   "Le bas des copies sera coupé de 51 pixels au plus (27\u00a0% de leur hauteur). Une "
+                   "image un peu plus large que haute s'affichera en entier.");
         QTest::newRow("wide, 1024x768")
             << QSize(1024, 768) << QSize(40, 30)
             << QStringLiteral("L'image est plus large que haute : elle s'affichera en "
