@@ -2,6 +2,15 @@
 #include "bitmap/bitmap_refusal.h"
 
 #include <QDir>
+#include <QLocale>
+
+namespace {
+// Figures as French writes them: "104 999 999 octets".
+QString figure(qint64 value)
+{
+    return QLocale(QLocale::French).toString(value);
+}
+} // namespace
 
 QString bitmapRefusalReason(const BitmapRefusal &refusal)
 {
@@ -27,36 +36,38 @@ QString bitmapRefusalReason(const BitmapRefusal &refusal)
     case Reason::HeaderCut:
         return QStringLiteral("le fichier est tronqué : son en-tête est incomplet");
     case Reason::HeaderSize:
-        return QStringLiteral("son en-tête BMP est invalide (en-tête de %1 octets)").arg(refusal.bytes);
+        return QStringLiteral("son en-tête BMP est invalide (en-tête de %1 octets)")
+            .arg(figure(refusal.bytes));
     case Reason::Dimensions:
         return QStringLiteral("son en-tête BMP est invalide (dimensions %1 × %2)")
-            .arg(refusal.width)
-            .arg(refusal.height);
+            .arg(figure(refusal.width))
+            .arg(figure(refusal.height));
     case Reason::BitsPerPixel:
-        return QStringLiteral("son en-tête BMP est invalide (%1 bits par pixel)").arg(refusal.number);
+        return QStringLiteral("son en-tête BMP est invalide (%1 bits par pixel)").arg(figure(refusal.number));
     case Reason::Compression:
-        return QStringLiteral("sa compression (type %1) n'est pas prise en charge").arg(refusal.number);
+        return QStringLiteral("sa compression (type %1) n'est pas prise en charge")
+            .arg(figure(refusal.number));
     case Reason::PixelsInHeader:
         return QStringLiteral("son en-tête BMP est invalide (les pixels commenceraient dans l'en-tête)");
     case Reason::Truncated:
         return QStringLiteral("le fichier est tronqué ou son en-tête est faux "
                               "(%1 × %2 pixels annoncés, %3 octets en tout)")
-            .arg(refusal.width)
-            .arg(refusal.height)
-            .arg(refusal.bytes);
+            .arg(figure(refusal.width))
+            .arg(figure(refusal.height))
+            .arg(figure(refusal.bytes));
     case Reason::TooLarge:
         return QStringLiteral("l'image est trop grande (%1 × %2 pixels, plus que les %3 Mo permis)")
-            .arg(refusal.width)
-            .arg(refusal.height)
-            .arg(refusal.number);
+            .arg(figure(refusal.width))
+            .arg(figure(refusal.height))
+            .arg(figure(refusal.number));
     case Reason::Unreadable:
         break;
     case Reason::CannotReread:
         return QStringLiteral("le fichier ne peut pas être relu");
     case Reason::ColourPastPalette:
         return QStringLiteral("le fichier est abîmé : un pixel a la couleur n° %1, sa palette n'en a que %2")
-            .arg(refusal.number)
-            .arg(refusal.colours);
+            .arg(figure(refusal.number))
+            .arg(figure(refusal.colours));
     }
     return QStringLiteral("son contenu ne se lit pas comme une image BMP");
 }

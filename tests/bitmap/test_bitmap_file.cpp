@@ -419,10 +419,11 @@ private slots:
         add("pixels in the header", { .reason = Reason::PixelsInHeader },
             "son en-tête BMP est invalide (les pixels commenceraient dans l'en-tête)");
         add("truncated", { .reason = Reason::Truncated, .width = 7000, .height = 5000, .bytes = 104999999 },
-            "le fichier est tronqué ou son en-tête est faux (7000 × 5000 pixels annoncés, 104999999 octets "
+            "le fichier est tronqué ou son en-tête est faux (7\u202f000 × 5\u202f000 pixels annoncés, "
+            "104\u202f999\u202f999 octets "
             "en tout)");
         add("too large", { .reason = Reason::TooLarge, .width = 30000, .height = 30000, .number = 128 },
-            "l'image est trop grande (30000 × 30000 pixels, plus que les 128 Mo permis)");
+            "l'image est trop grande (30\u202f000 × 30\u202f000 pixels, plus que les 128 Mo permis)");
         add("unreadable", { .reason = Reason::Unreadable }, "son contenu ne se lit pas comme une image BMP");
         add("cannot read again", { .reason = Reason::CannotReread }, "le fichier ne peut pas être relu");
         add("colour past the palette", { .reason = Reason::ColourPastPalette, .number = 201, .colours = 4 },

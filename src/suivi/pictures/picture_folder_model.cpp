@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDataStream>
 #include <QIODevice>
+#include <QLocale>
 #include <QMimeData>
 
 namespace {
@@ -51,13 +52,16 @@ QVariant PictureFolderModel::data(const QModelIndex &index, int role) const
             return entry.turn > 0 ? QString::number(entry.turn) : QString();
         case Name:
             return entry.name;
-        case Size:
+        case Size: {
             if (entry.state == State::Waiting) {
                 return QStringLiteral("…");
             }
+            const QLocale french(QLocale::French); // "1 600 × 1 200"
             return entry.pixels.isEmpty()
                 ? QString()
-                : QStringLiteral("%1 × %2").arg(entry.pixels.width()).arg(entry.pixels.height());
+                : QStringLiteral("%1 × %2").arg(
+                    french.toString(entry.pixels.width()), french.toString(entry.pixels.height()));
+        }
         case Remark:
             return entry.remark;
         }

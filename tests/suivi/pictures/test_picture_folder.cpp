@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,8 +102,10 @@ private slots:
         pictures.holdReading(false);
         QTRY_COMPARE(pictures.counts().waiting, 0);
         const QSize pixels = entryB().pixels;
-        QCOMPARE(
-            pixels.isEmpty() ? QString() : QStringLiteral("%1 × %2").arg(pixels.width()).arg(pixels.height()),
+        QCOMPARE(pixels.isEmpty()
+                ? QString()
+                : QStringLiteral("%1 × %2").arg(QLocale(QLocale::French).toString(pixels.width()),
+                    QLocale(QLocale::French).toString(pixels.height())),
             sizeRead);
         QCOMPARE(pictures.dealtNames().contains(QStringLiteral("b.bmp")), !sizeRead.isEmpty());
     }

@@ -183,7 +183,7 @@ private slots:
         add(7, "tronque.bmp", 5, State::Refused, {},
             QStringLiteral(
                 "refusé : le fichier est tronqué ou son en-tête est faux (40 × 30 pixels annoncés, "
-                "1254 octets en tout)"));
+                "1\u202f254 octets en tout)"));
     }
     void rowsInTheGameOrder()
     {
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(pictures.entry(pictures.rowOf(QStringLiteral("tronque.bmp"))).errorText,
             QStringLiteral(
                 "Impossible d'afficher l'image « images/tronque.bmp » : le fichier est tronqué ou son "
-                "en-tête est faux (40 × 30 pixels annoncés, 1254 octets en tout)."));
+                "en-tête est faux (40 × 30 pixels annoncés, 1\u202f254 octets en tout)."));
         QCOMPARE(m_page->status(),
             QStringLiteral("5 images, montrées à tour de rôle dans cet ordre, dont 2 que le jeu refusera ; "
                            "3 éléments ignorés."));
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!ready.isEmpty());
         QCOMPARE(ready.constLast().at(1).value<QImage>().size(), QSize(200, 150));
         QCOMPARE(modelOf(page).index(0, PictureFolderModel::Size).data().toString(),
-            QStringLiteral("1600 × 1200"));
+            QStringLiteral("1\u202f600 × 1\u202f200"));
         const DealPreview &preview = previewOf(page);
         const QList<QSize> slotSizes { { 50, 75 }, { 100, 150 }, { 150, 225 }, { 200, 299 } };
         for (int rank = 1; rank <= 4; ++rank) {
