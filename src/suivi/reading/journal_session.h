@@ -72,6 +72,7 @@ struct JournalSession
     qint64 size = 0;
     QString archive; // the archive sub-folder it lies in ("2026-12-17 09-30"); empty for a current journal
     QString learner; // the learner whose folder it lies in; empty for a folder chosen by hand
+    QString learnerPictogram; // theirs, which tells two learners of the same name apart
     QString edition; // "Classer des objets" or "Classer 3 objets" where the learner's index says; else empty
 
     bool readable = false; // false: not a journal, `note` says why and the figures are empty

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "suivi/sessions/session_model.h"
 
+#include "classroom/pictograms.h"
 #include "suivi/reading/figure_texts.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QStyle>
 
@@ -78,6 +80,16 @@ QString SessionModel::dateText(QDate date)
                           : QString();
 }
 
+QPixmap SessionModel::pictogram(const QString &name) const
+{
+    auto found = m_pictograms.constFind(name);
+    if (found == m_pictograms.cend()) {
+        const int side = QFontMetrics(QApplication::font()).height();
+        found = m_pictograms.insert(name, Pictograms::render(name, side, qApp->devicePixelRatio()));
+    }
+    return *found;
+}
+
 QVariant SessionModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_sessions.size()) {
@@ -94,6 +106,9 @@ QVariant SessionModel::data(const QModelIndex &index, int role) const
             return session.note;
         }
         return column == Number ? session.path : QVariant();
+    }
+    if (role == Qt::DecorationRole && column == Learner && !session.learnerPictogram.isEmpty()) {
+        return pictogram(session.learnerPictogram);
     }
     if (role == Qt::DecorationRole && column == Number && !session.note.isEmpty()) {
         return QApplication::style()->standardIcon(

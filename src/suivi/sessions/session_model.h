@@ -4,6 +4,8 @@
 #include "suivi/reading/journal_session.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QPixmap>
 
 // One row per profile file; the columns of learner, edition and archive may stay empty (the window hides
 // them then). The display texts are French, the sort role holds numbers and dates so that
@@ -53,7 +55,11 @@ public:
     static QString dateText(QDate date);
 
 private:
+    // Drawn once a pictogram, at the size of a line of the table.
+    QPixmap pictogram(const QString &name) const;
+
     QList<JournalSession> m_sessions;
+    mutable QHash<QString, QPixmap> m_pictograms;
     SessionSummary m_total;
     int m_readable = 0;
     int m_ended = 0;

@@ -77,35 +77,35 @@ void markEditions(QList<JournalSession *> sessions, const QList<SessionIndex::En
 QList<JournalSession> read(const SessionSource &source, qint64 maxBytes, qint64 readingBytes,
     const JournalReader::ReadProgress &progress)
 {
-    // Each game folder with the learner its sessions are marked with.
-    QList<std::pair<GameFolder, QString>> gameFolders;
+    // Each game folder with the learner its sessions are marked with (none for a folder chosen by hand).
+    QList<std::pair<GameFolder, Learner>> gameFolders;
     if (source.kind == SessionSource::Kind::Folder) {
-        gameFolders.append({ GameFolder::ofProfiles(source.profileFolder), QString() });
+        gameFolders.append({ GameFolder::ofProfiles(source.profileFolder), Learner {} });
     } else {
         const LearnerStore store(source.classerFolder);
         for (const Learner &learner : source.learners) {
-            gameFolders.append({ GameFolder(QDir::cleanPath(store.folderPath(learner))), learner.name });
+            gameFolders.append({ GameFolder(QDir::cleanPath(store.folderPath(learner))), learner });
         }
     }
     QList<JournalReader::JournalPlace> places;
     for (const auto &[gameFolder, learner] : std::as_const(gameFolders)) {
-        places << JournalReader::withArchives(gameFolder.profiles(), learner);
+        places << JournalReader::withArchives(gameFolder.profiles(), learner.name);
     }
     QList<JournalSession> sessions = JournalReader::readPlaces(places, maxBytes, readingBytes, progress);
 
     for (const auto &[gameFolder, learner] : std::as_const(gameFolders)) {
-        const QList<SessionIndex::Entry> index = SessionIndex::read(gameFolder.root());
-        if (index.isEmpty()) {
-            continue;
-        }
         const QString inside = gameFolder.root() + QLatin1Char('/');
         QList<JournalSession *> own;
         for (JournalSession &session : sessions) {
             if (session.path.startsWith(inside)) {
+                session.learnerPictogram = learner.pictogram;
                 own << &session;
             }
         }
-        markEditions(own, index);
+        const QList<SessionIndex::Entry> index = SessionIndex::read(gameFolder.root());
+        if (!index.isEmpty()) {
+            markEditions(own, index);
+        }
     }
     return sessions;
 }

@@ -122,6 +122,16 @@ private slots:
         for (const int column : shownColumns) {
             QVERIFY(!view.table->isColumnHidden(column));
         }
+        // Each learner's pictogram beside the name, so that two learners of one name can be told apart.
+        const auto pictogramShown = [&](int row) {
+            const QModelIndex cell = view.proxy->index(row, SessionModel::Learner);
+            return cell.data(Qt::DecorationRole).value<QPixmap>().toImage();
+        };
+        const int side = view.table->fontMetrics().height();
+        for (const auto &[row, pictogram] : { std::pair { 0, 0 }, std::pair { 1, 1 }, std::pair { 4, 0 } }) {
+            QCOMPARE(
+                pictogramShown(row), Pictograms::render(Pictograms::names().at(pictogram), side).toImage());
+        }
 
         // Who played: in the chosen session's heading, and in the tip of each bar of the chart.
         const QString heading = view.detail->heading()->text();
