@@ -6,8 +6,10 @@
 
 classer-suivi is started as its menu entry starts it for "Open with" (the photos' paths after its name, in
 the learner's folder): a phone photo stored sideways with its EXIF orientation, and a text file named .jpg.
-The picture folder must then hold one square BMP, upright, and nothing else; the four-object game started
-on the folder must show it with its red corner at the top left of the largest copy. Exit status 77
+The picture folder must then hold one square BMP, upright, and nothing else. A second start with another
+photo, as a second "Open with" while the window is open, must end by itself and leave the photo to the
+window already there, which adds it. The four-object game started on the folder must show the first with
+its red corner at the top left of the largest copy. Exit status 77
 (skipped) when a tool is missing.
 """
 
@@ -26,6 +28,7 @@ from board_screen import start_game  # noqa: E402
 from pixels import TestFailure  # noqa: E402
 
 CONVERT = "/usr/bin/convert"
+TITLE = "Suivi et images de Classer"
 
 
 def sideways_photo(path):
@@ -65,7 +68,31 @@ def add_photos(run, suivi, workdir, photos):
     names = sorted(os.listdir(images))
     if names != ["portrait.bmp"]:
         raise TestFailure(f"the picture folder holds {names}, expected portrait.bmp alone")
+    hand_over_second(session, suivi, workdir, images)
     session.close()
+
+
+def hand_over_second(session, suivi, workdir, images):
+    """A second "Open with" while the window is open: the new start hands its photo over and ends, and the
+    window already there adds it; no second window shows."""
+    photo = os.path.join(workdir, "photos", "suite.jpg")
+    subprocess.run([CONVERT, "-size", "300x300", "xc:blue", photo], check=True)
+    windows = session.windows(TITLE)
+    with open(os.path.join(session.runtime, "second.log"), "wb") as log:
+        second = subprocess.Popen([suivi, photo], cwd=workdir, env=session.env, stdin=subprocess.DEVNULL,
+                                  stdout=log, stderr=log)
+    try:
+        status = second.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        raise TestFailure("the second start did not end within 20 s: it opened a window of its own")
+    if status != 0:
+        raise TestFailure(f"the second start ended with status {status}")
+    session.wait_until(lambda: "suite.bmp" in os.listdir(images), 30, "the second photo added", program_runs=True)
+    session.shot("second-added")
+    if len(session.windows(TITLE)) != len(windows):
+        raise TestFailure(f"{len(windows)} windows titled {TITLE!r} before the second start, "
+                          f"{len(session.windows(TITLE))} after it")
 
 
 def play_on_folder(run, game, workdir):
