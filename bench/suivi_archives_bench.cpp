@@ -7,6 +7,7 @@
 //
 //   suivi_archives_bench [--quick]
 
+#include "sessions_wait.h"
 #include "support.h"
 
 #include "journal/profile_store.h"
@@ -81,13 +82,7 @@ int main(int argc, char **argv)
     options.folder = profiles;
     SuiviWindow window(options);
     auto *page = window.findChild<SessionsPage *>();
-    const auto untilRead = [page] {
-        if (page->isReading()) {
-            QEventLoop loop;
-            QObject::connect(page, &SessionsPage::sessionsShown, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    };
+    const auto untilRead = [page] { bench::waitUntilRead(page); };
     untilRead();
     window.resize(1024, 768);
     window.show();

@@ -5,6 +5,7 @@
 //
 //   suivi_bench [--quick]
 
+#include "sessions_wait.h"
 #include "support.h"
 
 #include "journal/journal.h"
@@ -76,13 +77,7 @@ int main(int argc, char **argv)
     options.folder = folders[1];
     SuiviWindow window(options);
     auto *page = window.findChild<SessionsPage *>();
-    const auto untilRead = [page] {
-        if (page->isReading()) {
-            QEventLoop loop;
-            QObject::connect(page, &SessionsPage::sessionsShown, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    };
+    const auto untilRead = [page] { bench::waitUntilRead(page); };
     untilRead();
     window.resize(1024, 768);
     window.show();
