@@ -7,6 +7,7 @@
 #include "suivi/folder_bar.h"
 #include "suivi/photos/import_panel.h"
 #include "suivi/pictures/deal_preview.h"
+#include "suivi/pictures/folder_status.h"
 #include "suivi/pictures/picture_folder.h"
 #include "suivi/pictures/picture_folder_model.h"
 #include "suivi/pictures/picture_table.h"
@@ -371,33 +372,5 @@ void PicturesPage::showCurrent()
 
 void PicturesPage::showStatus()
 {
-    const PictureFolder::Counts counts = m_pictures->counts();
-    const QString folder = QDir::toNativeSeparators(m_pictures->folder());
-    QString text;
-    if (m_pictures->folderStatus() == DirectorySnapshot::Status::Missing) {
-        text = QStringLiteral("Le dossier « %1 » n'existe pas. Choisissez-en un autre avec « Changer de "
-                              "dossier ».")
-                   .arg(folder);
-    } else if (counts.dealt == 0) {
-        text = QStringLiteral("Le jeu ne trouvera aucune image ici ; il affichera : « %1 »")
-                   .arg(m_pictures->noPictureText());
-    } else {
-        text = counted(counts.dealt, QStringLiteral("1 image, montrée à chaque partie"),
-            QStringLiteral("%1 images, montrées à tour de rôle dans cet ordre"));
-        if (counts.refused > 0) {
-            text += counted(counts.refused, QStringLiteral(", dont 1 que le jeu refusera"),
-                QStringLiteral(", dont %1 que le jeu refusera"));
-        }
-        if (counts.steppedOver > 0) {
-            text += counted(counts.steppedOver, QStringLiteral(" ; 1 élément ignoré"),
-                QStringLiteral(" ; %1 éléments ignorés"));
-        }
-        text += QLatin1Char('.');
-        if (counts.waiting > 0) {
-            text += QStringLiteral(" Lecture des images : %1 sur %2…")
-                        .arg(counts.dealt - counts.waiting)
-                        .arg(counts.dealt);
-        }
-    }
-    m_status->setText(text);
+    m_status->setText(folderStatusText(*m_pictures));
 }
