@@ -7,9 +7,12 @@
 On an 800 × 600 X server with openbox and a tint2 taskbar, the adult's program is started as its menu entry
 starts it, then its learners window opened from the keyboard (Fichier, then « Élèves de cet ordinateur… »):
 each window, frame and title bar included, must lie within the screen above the taskbar, so that every
-control can be reached. Exit status 77 (skipped) when a tool is missing.
+control can be reached. Then a learner is clicked in the list with the pointer: the learner is chosen for
+editing, so « Retirer… » (Alt+R) asks whether to remove them. Exit status 77 (skipped) when a tool is
+missing.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -57,6 +60,30 @@ def expect_within(session, title, area, step):
         raise TestFailure(f"the window {title!r} spans {w} × {h} at ({x}, {y}), past the free area {area}")
 
 
+def learners(classer):
+    """Two learners on the machine, as the adult's program writes them."""
+    listed = []
+    for number, (name, pictogram) in enumerate([("Zoé", "chat"), ("Tom", "bateau")], start=1):
+        folder = f"eleve-{number}"
+        os.makedirs(os.path.join(classer, folder, "personnalisation", "profil"))
+        listed.append({"folder": folder, "name": name, "pictogram": pictogram})
+    with open(os.path.join(classer, "eleves.json"), "w", encoding="utf-8") as f:
+        json.dump({"learners": listed}, f, ensure_ascii=False)
+
+
+def click_first_learner(session, window):
+    """Clicks the first pictogram of the list, the first coloured pixels in the window's left half."""
+    x, y, w, h = session.geometry(window)
+    shot = session.shot("learners-list")
+    for py in range(y + 10, y + h // 2):
+        for px in range(x + 5, x + w // 2):
+            r, g, b = shot.at(px, py)
+            if max(r, g, b) - min(r, g, b) > 80:
+                session.click(px + 4, py + 4)
+                return
+    raise TestFailure("no pictogram seen in the learners list")
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__)
@@ -66,7 +93,7 @@ def main(argv):
     def play(run):
         workdir = run.working_folder("classer-suivi-small-")
         home = os.path.join(workdir, "home")
-        os.makedirs(os.path.join(home, "Classer"))  # a machine whose learners choose their name
+        learners(os.path.join(home, "Classer"))  # a machine whose learners choose their name
         session = run.session(WIDTH, HEIGHT)
         session.start_desktop(TASKBAR)
         env = dict(session.env, HOME=home, XDG_CONFIG_HOME=os.path.join(workdir, "config"),
@@ -77,6 +104,10 @@ def main(argv):
         session.key("alt+f")
         session.key("l")
         expect_within(session, LEARNERS, area, "learners")
+        click_first_learner(session, session.windows(LEARNERS)[0])
+        session.key("alt+r")
+        session.wait_until(lambda: session.windows("Retirer un élève"), 10, "the question before removing the learner",
+                           name="asked", program_runs=True)
 
     return runner.run(artifacts, [runner.Case("the adult's windows at 800x600 under a taskbar", artifacts, play)],
                       ["openbox", "tint2", "xprop", "xwininfo"])
