@@ -34,15 +34,7 @@ SuiviWindow::SuiviWindow(SuiviOptions options, QWidget *parent)
     }
     setWindowTitle(programTitle);
 
-    m_sessions = new SessionsPage({ .folder = m_options.folder,
-                                      .classerFolder = m_options.classerFolder,
-                                      .settings = m_options.settings,
-                                      .chooseFolder = m_options.chooseFolder,
-                                      .chooseSaveFile = m_options.chooseSaveFile,
-                                      .showError = m_options.showError,
-                                      .maxBytes = m_options.maxBytes,
-                                      .readingBytes = m_options.readingBytes },
-        this);
+    m_sessions = new SessionsPage(m_options, this);
     // The progress of a reading under way shows in the status bar, whichever page is shown.
     connect(m_sessions, &SessionsPage::readingChanged, this, [this](bool reading) {
         m_progress = reading ? std::make_unique<ReadingProgress>(statusBar()) : nullptr;

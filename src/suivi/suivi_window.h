@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "suivi/reading/folder_reader.h"
+#include "suivi/sessions/sessions_page.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -12,29 +12,14 @@ class QAction;
 class QSettings;
 class QTabWidget;
 class ReadingProgress;
-class SessionsPage;
 class SuiviPage;
 
-// The dialogs and the error box, replaceable so that tests never block on one.
-struct SuiviOptions
+// The dialogs and the error box, replaceable so that tests never block on one: the sessions page's, and the
+// pictures page's folder at start and its folder dialog (empty: the page's own).
+struct SuiviOptions : SessionsPageOptions
 {
-    // The folder opened at start; empty: as the sessions page finds it.
-    QString folder;
-    // The folder of this machine's learners (~/Classer), whose sessions the window offers to show; empty:
-    // none.
-    QString classerFolder;
-    // Where the last folder opened is remembered; null: nowhere.
-    QSettings *settings = nullptr;
-    // Asks for a folder, starting at the one given; an empty answer cancels.
-    std::function<QString(QWidget *parent, const QString &start)> chooseFolder;
-    // The pictures page's folder at start and its folder dialog; empty: the page's own.
     QString picturesFolder;
     std::function<QString(QWidget *parent, const QString &start)> choosePicturesFolder;
-    // Asks where to save the CSV export, suggesting a path; an empty answer cancels.
-    std::function<QString(QWidget *parent, const QString &suggested)> chooseSaveFile;
-    std::function<void(QWidget *parent, const QString &message)> showError;
-    qint64 maxBytes = JournalReader::defaultMaxBytes;
-    qint64 readingBytes = JournalReader::defaultReadingBytes;
 };
 
 // The adult's follow-up window: its pages (the sessions of a profile folder, the game's pictures) as tabs,
