@@ -64,8 +64,7 @@ void ImportBatch::run()
 {
     const auto cancelled = [this] { return m_gate.isCancelled(); };
     // The adult's program run by hand where the game has never been: the folder the pictures go to is made.
-    const bool madeFolder = !QFileInfo(m_settings.folder).isDir() && !QFileInfo(m_settings.folder).exists()
-        && QDir().mkpath(m_settings.folder);
+    const bool madeFolder = !QFileInfo::exists(m_settings.folder) && QDir().mkpath(m_settings.folder);
     m_settings.firstPlace = placeAfterNumbered(PictureSupply::dealtNames(takeSnapshot(m_settings.folder)));
     m_gate.noteSettings(m_settings, madeFolder);
     PhotoBuffers buffers;
