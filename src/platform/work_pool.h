@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QThreadPool;
+
+// The threads that read and convert pictures beside the window's: one for every core but one, so that
+// the window's own thread always finds a core to paint on. The photo import and the thumbnails share it.
+QThreadPool &picturePool();
