@@ -26,12 +26,12 @@ fetch_source() {
   fi
 }
 
-# The inputs a built Qt stands for: its sources, its options and this file.
+# The inputs a built Qt stands for: its sources, its options and the toolchain.
 qt_windows_inputs() {
   {
     ls "$WINDOWS_CACHE/src/"qt6-base_*.orig.tar.* "$WINDOWS_CACHE/src/"qt6-imageformats_*.orig.tar.*
     printf '%s\n' "${QT_WINDOWS_OPTIONS[@]}"
-    cat "${BASH_SOURCE[0]}" "$ROOT/cmake/mingw-w64.cmake"
+    cat "$ROOT/cmake/mingw-w64.cmake"
   } | sha256sum | cut -d' ' -f1
 }
 
