@@ -28,41 +28,54 @@ QString writeFailure(int code)
 
 } // namespace
 
-PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
-    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
+ConvertedPhoto convertPhoto(const QString &photoPath, Framing framing, int largestSide,
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers)
 {
     PhotoBuffers ownBuffers;
+    ConvertedPhoto converted;
+    converted.photo = photoPath;
+    const auto stop = [&] {
+        converted.cancelled = cancelled && cancelled();
+        return converted.cancelled;
+    };
+    if (stop()) {
+        return converted;
+    }
+    PhotoRead read = readPhoto(photoPath, framing, largestSide, buffers ? *buffers : ownBuffers);
+    if (read.upright.isNull()) {
+        converted.reason = read.reason;
+        return converted;
+    }
+    if (stop()) {
+        return converted;
+    }
+    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
+    // disk for success, and its commit would leave a cut picture that the game refuses.
+    QBuffer encoded(&converted.picture);
+    encoded.open(QIODevice::WriteOnly);
+    if (!squarePicture(read.upright, framing, largestSide).save(&encoded, "BMP")) {
+        converted.picture.clear();
+        converted.reason = cannotWriteReason;
+    }
+    return converted; // the decoded photo's memory goes back to the buffers for the next one
+}
+
+PhotoOutcome writePicture(const ConvertedPhoto &converted, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, ImportGate *gate)
+{
     PhotoOutcome outcome;
-    outcome.photo = photoPath;
+    outcome.photo = converted.photo;
+    outcome.reason = converted.reason;
+    outcome.cancelled = converted.cancelled;
     const auto stop = [&] {
         outcome.cancelled = cancelled && cancelled();
         return outcome.cancelled;
     };
-    if (stop()) {
+    if (converted.picture.isEmpty()) {
         return outcome;
     }
-    PhotoRead read
-        = readPhoto(photoPath, settings.framing, settings.largestSide, buffers ? *buffers : ownBuffers);
-    if (read.upright.isNull()) {
-        outcome.reason = read.reason;
-        return outcome;
-    }
-    if (stop()) {
-        return outcome;
-    }
-    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
-    // disk for success, and its commit would leave a cut picture that the game refuses.
-    QByteArray bytes;
-    {
-        QBuffer encoded(&bytes);
-        encoded.open(QIODevice::WriteOnly);
-        if (!squarePicture(read.upright, settings.framing, settings.largestSide).save(&encoded, "BMP")) {
-            outcome.reason = cannotWriteReason;
-            return outcome;
-        }
-    }
-    read = {}; // the decoded photo's memory goes back to the buffers for the next one
-    QString wanted = pictureNameFor(photoPath);
+    const QByteArray &bytes = converted.picture;
+    QString wanted = pictureNameFor(converted.photo);
     if (settings.firstPlace > 0) {
         const int place = settings.firstPlace + (gate ? gate->addedCount() : 0);
         wanted = numberedName(wanted, place, place);
@@ -110,6 +123,13 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
         outcome.picture = name;
         return outcome;
     }
+}
+
+PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
+{
+    return writePicture(convertPhoto(photoPath, settings.framing, settings.largestSide, cancelled, buffers),
+        settings, cancelled, gate);
 }
 
 ImportGate::ImportGate(int total)

@@ -3,6 +3,7 @@
 
 #include "suivi/photos/square_picture.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,24 @@ private:
 inline const QString cannotWriteReason = QStringLiteral("impossible d'écrire dans le dossier des images");
 
 struct PhotoBuffers;
+
+// A photo made into a picture's bytes, still to be written; or why not.
+struct ConvertedPhoto
+{
+    QString photo; // the path given
+    QByteArray picture; // the square BMP, encoded; empty if none
+    QString reason; // why none, in French; empty when converted or cancelled
+    bool cancelled = false;
+};
+
+// The first half of importPhoto, which needs no folder: read, made square and encoded in memory. Photos
+// of a batch convert side by side; their pictures are written one after another, in the photos' order.
+ConvertedPhoto convertPhoto(const QString &photoPath, Framing framing, int largestSide,
+    const std::function<bool()> &cancelled = {}, PhotoBuffers *buffers = nullptr);
+// The second half: the picture written in the folder, named after the photo and never over another entry,
+// whole or not at all. `gate`, when given, commits it and numbers it after those it committed before.
+PhotoOutcome writePicture(const ConvertedPhoto &converted, const ImportSettings &settings,
+    const std::function<bool()> &cancelled = {}, ImportGate *gate = nullptr);
 
 // Makes the photo a square 24-bit BMP in the folder, named after it and never over another entry, written
 // whole or not at all. `cancelled` is asked between the steps; once it says so, nothing is written.
