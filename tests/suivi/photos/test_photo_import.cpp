@@ -134,6 +134,10 @@ private slots:
         QTest::newRow("progressive JPEG")
             << "progressive.jpg" << photo << QStringList { "-interlace", "Plane" } << 0 << false;
         QTest::newRow("8000 × 6000 JPEG") << "grand.jpg" << QSize(8000, 6000) << QStringList {} << 0 << false;
+        QTest::newRow("1600 × 1200 JPEG, decoded at 5/8")
+            << "cinq.jpg" << QSize(1600, 1200) << QStringList {} << 0 << false;
+        QTest::newRow("3001 × 2001 JPEG, sides no multiple of 8")
+            << "impair.jpg" << QSize(3001, 2001) << QStringList {} << 0 << false;
         QTest::newRow("PNG with transparency") << "transparent.png" << photo << QStringList {} << 0 << true;
         QTest::newRow("16-bit PNG, smaller than the picture")
             << "profond.png" << QSize(200, 150) << QStringList { "-depth", "16" } << 0 << false;
