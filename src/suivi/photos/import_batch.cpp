@@ -12,11 +12,40 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Qt's low priority does nothing for Linux's ordinary threads: the thread is made nicer by hand, so that
+// the window's thread, and the machine's other programs, come first where the cores are all busy.
+void yieldToTheWindow()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        const pid_t thread = gettid();
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+        if (errno == 0) {
+            setpriority(PRIO_PROCESS, id_t(thread), std::min(nice + 10, 19));
+        }
+    }
+#endif
+}
+
+} // namespace
 
 ImportBatch::ImportBatch(QStringList photos, ImportSettings settings, QObject *parent)
     : QObject(parent)
     , m_photos(std::move(photos))
     , m_settings(std::move(settings))
+    , m_convertSettings(m_settings)
     , m_gate(int(m_photos.size()))
     , m_window(std::max(1, picturePool().maxThreadCount()))
 { }
@@ -88,6 +117,7 @@ void ImportBatch::launch(int index)
 
 void ImportBatch::convert(int index)
 {
+    yieldToTheWindow();
     const auto cancelled = [this] { return m_gate.isCancelled(); };
     if (index == 0 && !cancelled()) {
         emit photoStarted(0, QFileInfo(m_photos.at(0)).fileName());
@@ -103,8 +133,7 @@ void ImportBatch::convert(int index)
     if (!buffers) {
         buffers = std::make_unique<PhotoBuffers>();
     }
-    ConvertedPhoto converted = convertPhoto(
-        m_photos.at(index), m_settings.framing, m_settings.largestSide, cancelled, buffers.get());
+    ConvertedPhoto converted = convertPhoto(m_photos.at(index), m_convertSettings, cancelled, buffers.get());
 
     std::unique_lock lock(m_mutex);
     m_spareBuffers.push_back(std::move(buffers));
@@ -135,7 +164,7 @@ void ImportBatch::writeInOrder(std::unique_lock<std::mutex> &lock)
         if (found == m_converted.end()) {
             break;
         }
-        const ConvertedPhoto converted = std::move(found->second);
+        ConvertedPhoto converted = std::move(found->second);
         m_converted.erase(found);
         const int index = m_next;
         const bool first = index == 0;
@@ -144,7 +173,7 @@ void ImportBatch::writeInOrder(std::unique_lock<std::mutex> &lock)
         if (first && !cancelled()) {
             prepareFolder();
         }
-        const PhotoOutcome outcome = writePicture(converted, m_settings, cancelled, &m_gate);
+        const PhotoOutcome outcome = writePicture(std::move(converted), m_settings, cancelled, &m_gate);
         if (outcome.picture.isEmpty() && !outcome.cancelled) {
             m_gate.noteFailure(outcome);
         }

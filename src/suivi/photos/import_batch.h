@@ -58,6 +58,7 @@ private:
 
     const QStringList m_photos;
     ImportSettings m_settings; // firstPlace set by the writing, before the first picture
+    const ImportSettings m_convertSettings; // the tasks' own copy
     ImportGate m_gate;
     int m_window = 1; // the most photos converting or waiting to be written at once
 

@@ -28,9 +28,11 @@ QString writeFailure(int code)
 
 } // namespace
 
-ConvertedPhoto convertPhoto(const QString &photoPath, Framing framing, int largestSide,
+ConvertedPhoto convertPhoto(const QString &photoPath, const ImportSettings &settings,
     const std::function<bool()> &cancelled, PhotoBuffers *buffers)
 {
+    const Framing framing = settings.framing;
+    const int largestSide = settings.largestSide;
     PhotoBuffers ownBuffers;
     ConvertedPhoto converted;
     converted.photo = photoPath;
@@ -56,11 +58,14 @@ ConvertedPhoto convertPhoto(const QString &photoPath, Framing framing, int large
     if (!squarePicture(read.upright, framing, largestSide).save(&encoded, "BMP")) {
         converted.picture.clear();
         converted.reason = cannotWriteReason;
+        return converted;
     }
+    // Written and flushed here, where photos convert side by side, rather than as it is named.
+    converted.file = UnnamedPicture(settings.folder, converted.picture);
     return converted; // the decoded photo's memory goes back to the buffers for the next one
 }
 
-PhotoOutcome writePicture(const ConvertedPhoto &converted, const ImportSettings &settings,
+PhotoOutcome writePicture(ConvertedPhoto converted, const ImportSettings &settings,
     const std::function<bool()> &cancelled, ImportGate *gate)
 {
     PhotoOutcome outcome;
@@ -83,6 +88,31 @@ PhotoOutcome writePicture(const ConvertedPhoto &converted, const ImportSettings 
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
+        if (converted.file.isOpen()) {
+            if (stop()) {
+                return outcome;
+            }
+            bool attempted = false;
+            int error = 0;
+            const auto link = [&] {
+                attempted = true;
+                const bool linked = converted.file.link(path);
+                error = errno;
+                return linked;
+            };
+            if (gate ? gate->commitUnlessCancelled(name, link) : link()) {
+                outcome.picture = name;
+                return outcome;
+            }
+            if (!attempted) {
+                outcome.cancelled = true;
+                return outcome;
+            }
+            if (error == EEXIST) {
+                continue; // another program made an entry of that name meanwhile
+            }
+            converted.file = {}; // written by name instead, which says why it cannot be
+        }
         QSaveFile file(path);
         errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -128,8 +158,7 @@ PhotoOutcome writePicture(const ConvertedPhoto &converted, const ImportSettings 
 PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
     const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
 {
-    return writePicture(convertPhoto(photoPath, settings.framing, settings.largestSide, cancelled, buffers),
-        settings, cancelled, gate);
+    return writePicture(convertPhoto(photoPath, settings, cancelled, buffers), settings, cancelled, gate);
 }
 
 ImportGate::ImportGate(int total)
