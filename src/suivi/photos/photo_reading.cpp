@@ -92,7 +92,7 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
     }
     QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), length);
     if (looksLikeHeif(bytes)) {
-        return readHeifPhoto(bytes);
+        return readHeifPhoto(bytes, framing, largestSide);
     }
 
     QBuffer buffer(&bytes);

@@ -144,6 +144,11 @@ private slots:
         QTest::newRow("WebP") << "photo.webp" << photo << QStringList {} << 0 << false;
         QTest::newRow("TIFF") << "scan.tiff" << photo << QStringList {} << 0 << false;
         QTest::newRow("HEIC") << "iphone.heic" << photo << QStringList {} << 0 << false;
+        // The options are heif-enc's for HEIC: a thumbnail of at most that many pixels a side.
+        QTest::newRow("HEIC, its thumbnail large enough")
+            << "vignette.heic" << QSize(2000, 1500) << QStringList { "-t", "1000" } << 0 << false;
+        QTest::newRow("HEIC, its thumbnail too small")
+            << "petite-vignette.heic" << QSize(2000, 1500) << QStringList { "-t", "320" } << 0 << false;
         QTest::newRow("accented name, inner dot")
             << "éléphant.été.jpg" << photo << QStringList {} << 0 << false;
     }
@@ -161,7 +166,9 @@ private slots:
         if (name.endsWith(QLatin1String(".heic"))) {
             const QString png = work.photo(QStringLiteral("source.png"));
             QVERIFY(makePhoto(QStringLiteral("PNG24:") + png, upright)); // heif-enc misreads a palette
-            QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), path, png }), "heif-enc failed");
+            QVERIFY2(run(QStringLiteral("heif-enc"),
+                         QStringList { QStringLiteral("-o"), path } + options + QStringList { png }),
+                "heif-enc failed");
         } else {
             QVERIFY(makePhoto(path, upright, options, transparent));
         }
