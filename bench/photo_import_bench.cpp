@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Adding 50 photos of 12 megapixels to the picture folder through the import's own batch (off the window's
-// thread), against doing the least the job needs on one thread: each decoded at a reduced size by
-// QImageReader, scaled to 750 × 750, saved as BMP with QImage::save. The window keeps painting meanwhile.
+// Adding 50 photos of 12 megapixels to the picture folder through the import's own batch (on the picture
+// threads, the window painting meanwhile), against the same conversion run on one thread, and against
+// libjpeg's own djpeg decoding the same photos at the same reduction into BMP files, one after another.
 // Run by scripts/bench; never by the tests.
 //
 //   photo_import_bench [--quick]
@@ -12,15 +12,26 @@
 #include "suivi/photos/import_batch.h"
 #include "suivi/photos/photo_reading.h"
 
+#include "platform/work_pool.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -77,18 +88,47 @@ QImage cameraPhoto()
     return image;
 }
 
-void bareConversion(const QStringList &photos, const QString &folder, int side)
+// Today's conversion, photo after photo on this thread: what the batch did before it used the picture
+// threads.
+void oneThread(const QStringList &photos, const QString &folder, int side)
+{
+    PhotoBuffers buffers;
+    for (const QString &photo : photos) {
+        importPhoto(photo, { folder, Framing::Crop, side }, {}, &buffers);
+    }
+}
+
+// djpeg decoding each photo at `eighths` / 8 into a BMP file, one after another.
+bool djpeg(const QString &program, const QStringList &photos, const QString &folder, int eighths)
 {
     for (const QString &photo : photos) {
-        QImageReader reader(photo);
-        const QSize stored = reader.size();
-        const int shortSide = std::min(stored.width(), stored.height());
-        reader.setScaledSize(stored * side / shortSide);
-        const QImage picture
-            = reader.read().scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        picture.save(
-            QDir(folder).filePath(QFileInfo(photo).completeBaseName() + QStringLiteral(".bmp")), "BMP");
+        const QString out
+            = QDir(folder).filePath(QFileInfo(photo).completeBaseName() + QStringLiteral(".bmp"));
+        if (QProcess::execute(program,
+                { QStringLiteral("-scale"), QStringLiteral("%1/8").arg(eighths), QStringLiteral("-bmp"),
+                    QStringLiteral("-outfile"), out, photo })
+            != 0) {
+            return false;
+        }
     }
+    return true;
+}
+
+// Times `body` on a thread made as nice as the batch's threads make themselves (djpeg, started from it,
+// inherits it): on a busy machine, every side of a ratio gets the same share of the cores.
+double timeAsNice(const std::function<void()> &body)
+{
+    double elapsed = 0;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+#ifdef Q_OS_LINUX
+        const pid_t self = gettid();
+        setpriority(PRIO_PROCESS, id_t(self), std::min(getpriority(PRIO_PROCESS, id_t(self)) + 10, 19));
+#endif
+        elapsed = bench::timeMs(body);
+    }));
+    thread->start();
+    thread->wait();
+    return elapsed;
 }
 
 QString spread(std::vector<double> values)
@@ -134,57 +174,78 @@ int main(int argc, char **argv)
         QFile::copy(first, photos.last());
     }
 
+    const int eighths = jpegEighths(photoSize, Framing::Crop, side);
+    const QString djpegProgram = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+
     TickingWindow window;
     window.resize(400, 300);
     window.show();
     bench::settle();
 
-    std::vector<double> ours, baseline, direct, gaps, idleGaps;
+    std::vector<double> ours, serial, decoder, gaps, idleGaps;
     for (int run = 0; run < rounds; ++run) {
-        const QString bare = work.filePath(QStringLiteral("bare-%1").arg(run));
+        const QString alone = work.filePath(QStringLiteral("alone-%1").arg(run));
         const QString imported = work.filePath(QStringLiteral("import-%1").arg(run));
-        QDir().mkpath(bare);
-        QDir().mkpath(imported);
-        baseline.push_back(bench::timeMs([&] { bareConversion(photos, bare, side); }));
+        const QString decoded = work.filePath(QStringLiteral("djpeg-%1").arg(run));
+        for (const QString &folder : { alone, imported, decoded }) {
+            QDir().mkpath(folder);
+        }
+        serial.push_back(timeAsNice([&] { oneThread(photos, alone, side); }));
         ours.push_back(importBatch(photos, imported, side, window));
-        // The same work called on this thread, without the batch's thread or the window painting beside it.
-        const QString here = work.filePath(QStringLiteral("direct-%1").arg(run));
-        QDir().mkpath(here);
-        direct.push_back(bench::timeMs([&] {
-            PhotoBuffers buffers;
-            for (const QString &photo : photos) {
-                importPhoto(photo, { here, Framing::Crop, side }, {}, &buffers);
-            }
-        }));
-        QDir(here).removeRecursively();
         gaps.push_back(window.longestGapMs());
+        if (!djpegProgram.isEmpty()) {
+            bool decodedAll = true;
+            decoder.push_back(
+                timeAsNice([&] { decodedAll = djpeg(djpegProgram, photos, decoded, eighths); }));
+            if (!decodedAll) {
+                std::fprintf(stderr, "photo_import_bench: djpeg failed\n");
+                return 2;
+            }
+        }
         // The same window with nothing else to do, as long: what the machine alone costs it.
         window.restart();
         QEventLoop idle;
         QTimer::singleShot(int(ours.back()), &idle, &QEventLoop::quit);
         idle.exec();
         idleGaps.push_back(window.longestGapMs());
-        QDir(bare).removeRecursively();
-        QDir(imported).removeRecursively();
+        for (const QString &folder : { alone, imported, decoded }) {
+            QDir(folder).removeRecursively();
+        }
     }
 
+    const int cores = QThread::idealThreadCount();
     bench::printHeader();
     bench::reportInfo(QStringLiteral("photos: the batch"),
-        QStringLiteral("%1 JPEG photos of %2 × %3 (%4 MB each) into %5 × %5 pictures")
+        QStringLiteral("%1 JPEG photos of %2 × %3 (%4 MB each) into %5 × %5 pictures, decoded at %6/8, on %7 "
+                       "picture threads of %8 cores")
             .arg(photoCount)
             .arg(photoSize.width())
             .arg(photoSize.height())
             .arg(QFileInfo(first).size() / 1e6, 0, 'f', 1)
-            .arg(side));
-    bench::reportRatio(
-        QStringLiteral("photos: adding 50 to the picture folder vs a bare conversion on one thread"),
-        bench::median(ours), bench::median(baseline), QStringLiteral("ms"), 1.3);
-    bench::reportInfo(QStringLiteral("photos: the same photos through importPhoto on one thread, no window"),
-        QStringLiteral("%1 ms (%2 × the bare conversion)")
-            .arg(bench::median(direct), 0, 'f', 0)
-            .arg(bench::median(direct) / bench::median(baseline), 0, 'f', 2));
+            .arg(side)
+            .arg(eighths)
+            .arg(picturePool().maxThreadCount())
+            .arg(cores));
+    const QString vsSerial
+        = QStringLiteral("photos: adding 50 to the picture folder vs the same conversion on one thread");
+    if (cores >= 4) {
+        bench::reportRatio(vsSerial, bench::median(ours), bench::median(serial), QStringLiteral("ms"), 0.35);
+    } else {
+        bench::reportInfo(vsSerial + QStringLiteral(" (the target is for four cores or more)"),
+            QStringLiteral("%1 ms vs %2 ms, %3 ×")
+                .arg(bench::median(ours), 0, 'f', 0)
+                .arg(bench::median(serial), 0, 'f', 0)
+                .arg(bench::median(ours) / bench::median(serial), 0, 'f', 2));
+    }
+    if (!decoder.empty()) {
+        bench::reportRatio(
+            QStringLiteral("photos: the same vs djpeg -scale %1/8 -bmp of each photo in turn").arg(eighths),
+            bench::median(ours), bench::median(decoder), QStringLiteral("ms"), 0.4);
+    } else {
+        bench::reportInfo(QStringLiteral("photos: against djpeg"), QStringLiteral("djpeg not found"));
+    }
     bench::reportBound(QStringLiteral("photos: the longest wait between two paints of the window meanwhile"),
-        bench::median(gaps), QStringLiteral("ms"), 100);
+        bench::median(gaps), QStringLiteral("ms"), 50);
     bench::reportInfo(QStringLiteral("photos: the longest waits of each run, batch / window alone"),
         QStringLiteral("%1 / %2 ms").arg(spread(gaps), spread(idleGaps)));
     return bench::allMet() ? 0 : 1;

@@ -153,7 +153,7 @@ std::optional<QByteArray> itemData(const Location &location, QByteArrayView file
 
 } // namespace
 
-HeifLayout readHeifLayout(QByteArrayView file)
+HeifLayout readHeifLayout(QByteArrayView file, quint32 item)
 {
     HeifLayout layout;
     const auto top = boxes(file);
@@ -172,10 +172,11 @@ HeifLayout readHeifLayout(QByteArrayView file)
     Reader pitm(child(*inMeta, "pitm"));
     const int pitmVersion = int(pitm.read(1));
     pitm.read(3);
-    const auto primary = quint32(pitm.read(pitmVersion == 0 ? 2 : 4));
+    const auto primaryItem = quint32(pitm.read(pitmVersion == 0 ? 2 : 4));
     if (!pitm.ok()) {
         return layout;
     }
+    const quint32 primary = item != 0 ? item : primaryItem; // the item described from here on
 
     QByteArrayView type;
     Reader iinf(child(*inMeta, "iinf"));

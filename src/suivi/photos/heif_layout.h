@@ -3,9 +3,11 @@
 
 #include <QByteArrayView>
 #include <QSize>
+#include <QtGlobal>
 
-// What the boxes of a HEIF file declare about its primary image, read without decoding anything: the
-// decoder allocates the whole output of a grid or an overlay from these figures alone.
+// What the boxes of a HEIF file declare about its primary image (or another of its items: a thumbnail), read
+// without decoding anything: the decoder allocates the whole output of a grid or an overlay from these
+// figures alone.
 struct HeifLayout
 {
     QSize declared; // the primary image's size property; invalid where none was found
@@ -20,4 +22,5 @@ struct HeifLayout
     QSize coded;
 };
 
-HeifLayout readHeifLayout(QByteArrayView file);
+// `item`: the item's id; 0 for the primary image.
+HeifLayout readHeifLayout(QByteArrayView file, quint32 item = 0);

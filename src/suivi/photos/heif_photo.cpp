@@ -6,8 +6,11 @@
 #include <QList>
 
 #ifdef CLASSER_HAVE_LIBHEIF
+#include <cstdlib>
 #include <libheif/heif.h>
+#include <limits>
 #include <memory>
+#include <vector>
 #endif
 
 bool looksLikeHeif(QByteArrayView head)
@@ -60,9 +63,47 @@ bool layoutSound(const HeifLayout &layout)
         || (layout.coded.width() <= image.width() + block && layout.coded.height() <= image.height() + block);
 }
 
+// The file's smallest thumbnail that still gives the square its side, of the image's own shape (and so
+// turned as it is) and judged as the image is; none where there is no such thumbnail. libheif decodes an
+// HEVC image whole, at its coded size: a smaller picture in the file is the one way to decode less.
+Handle thumbnailFor(
+    QByteArrayView bytes, const heif_image_handle *image, QSize size, Framing framing, int largestSide)
+{
+    const int count = heif_image_handle_get_number_of_thumbnails(image);
+    if (count <= 0 || count > 64) {
+        return {};
+    }
+    std::vector<heif_item_id> ids(static_cast<size_t>(count));
+    heif_image_handle_get_list_of_thumbnail_IDs(image, ids.data(), count);
+    const int needed = pictureSide(size, framing, largestSide);
+    Handle best;
+    int bestSide = 0;
+    for (const heif_item_id id : ids) {
+        heif_image_handle *raw = nullptr;
+        if (heif_image_handle_get_thumbnail(image, id, &raw).code != heif_error_Ok) {
+            continue;
+        }
+        Handle thumbnail(raw);
+        const QSize small(heif_image_handle_get_width(raw), heif_image_handle_get_height(raw));
+        const int side = pictureSide(small, framing, std::numeric_limits<int>::max());
+        const bool sameShape = !small.isEmpty()
+            && std::abs(qint64(small.width()) * size.height() - qint64(small.height()) * size.width())
+                <= qint64(size.width()) + size.height();
+        if (!sameShape || side < needed || small.width() >= size.width() || (best && side >= bestSide)) {
+            continue;
+        }
+        const HeifLayout layout = readHeifLayout(bytes, id);
+        if (layout.coded.isValid() && layoutWithinBudget(layout) && layoutSound(layout)) {
+            best = std::move(thumbnail);
+            bestSide = side;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-PhotoRead readHeifPhoto(QByteArrayView bytes)
+PhotoRead readHeifPhoto(QByteArrayView bytes, Framing framing, int largestSide)
 {
     static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
     if (!initialised) {
@@ -98,10 +139,12 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
     if (size.isEmpty() || !withinPhotoBudget(size.width(), size.height())) {
         return { {}, size.isEmpty() ? photo_reasons::damaged : photo_reasons::tooLarge };
     }
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const Handle thumbnail = thumbnailFor(bytes, handle.get(), size, framing, largestSide);
+    heif_image_handle *const decoded = thumbnail ? thumbnail.get() : handle.get();
+    const bool alpha = heif_image_handle_has_alpha_channel(decoded);
     heif_image *image = nullptr;
     // Default options apply the file's rotation and mirroring, which take precedence over its EXIF tag.
-    error = heif_decode_image(handle.get(), &image, heif_colorspace_RGB,
+    error = heif_decode_image(decoded, &image, heif_colorspace_RGB,
         alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
     if (error.code != heif_error_Ok) {
         return failure(error);
@@ -125,7 +168,7 @@ PhotoRead readHeifPhoto(QByteArrayView bytes)
 
 #else
 
-PhotoRead readHeifPhoto(QByteArrayView)
+PhotoRead readHeifPhoto(QByteArrayView, Framing, int)
 {
     return { {}, photo_reasons::noHeifDecoder };
 }

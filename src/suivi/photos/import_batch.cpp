@@ -5,32 +5,72 @@
 #include "suivi/photos/picture_order.h"
 
 #include "game/picture_supply.h"
+#include "platform/work_pool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Qt's low priority does nothing for Linux's ordinary threads: the thread is made nicer by hand, so that
+// the window's thread, and the machine's other programs, come first where the cores are all busy.
+void yieldToTheWindow()
+{
+#ifdef Q_OS_LINUX
+    thread_local bool lowered = false;
+    if (!lowered) {
+        lowered = true;
+        const pid_t thread = gettid();
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, id_t(thread));
+        if (errno == 0) {
+            setpriority(PRIO_PROCESS, id_t(thread), std::min(nice + 10, 19));
+        }
+    }
+#endif
+}
+
+} // namespace
 
 ImportBatch::ImportBatch(QStringList photos, ImportSettings settings, QObject *parent)
     : QObject(parent)
     , m_photos(std::move(photos))
     , m_settings(std::move(settings))
+    , m_convertSettings(m_settings)
     , m_gate(int(m_photos.size()))
-{
-    m_thread = QThread::create([this] { run(); });
-    connect(m_thread, &QThread::finished, this, [this] { emit finished(m_gate.report()); });
-}
+    , m_window(std::max(1, picturePool().maxThreadCount()))
+{ }
 
 ImportBatch::~ImportBatch()
 {
     cancel();
-    m_thread->wait();
-    delete m_thread;
+    wait();
 }
 
 void ImportBatch::start()
 {
-    m_thread->start(QThread::LowPriority);
+    const std::lock_guard lock(m_mutex);
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    if (m_photos.isEmpty() || m_gate.isCancelled()) {
+        m_stopped = true;
+        QMetaObject::invokeMethod(this, &ImportBatch::stopped, Qt::QueuedConnection);
+        return;
+    }
+    while (m_launched < std::min(m_window, int(m_photos.size()))) {
+        launch(m_launched++);
+    }
 }
 
 void ImportBatch::cancel()
@@ -43,40 +83,129 @@ void ImportBatch::abandon()
     cancel();
     disconnect(this, nullptr, nullptr, nullptr);
     setParent(QCoreApplication::instance());
-    connect(m_thread, &QThread::finished, this, &QObject::deleteLater);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { wait(); });
-    if (!m_thread->isRunning()) {
-        deleteLater(); // never started, or stopped before the connection above
+    m_abandoned = true;
+    bool stoppedBefore = m_stopDelivered;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_started) { // never started: a start still on its way finds nothing to do
+            m_started = m_stopped = stoppedBefore = true;
+        }
     }
+    if (stoppedBefore) {
+        deleteLater();
+    } // else the tasks' end, still to be delivered, deletes it
 }
 
 bool ImportBatch::isRunning() const
 {
-    return m_thread->isRunning();
+    const std::lock_guard lock(m_mutex);
+    return m_started && !m_stopped;
 }
 
 void ImportBatch::wait()
 {
-    m_thread->wait();
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_started || m_stopped; });
 }
 
-void ImportBatch::run()
+void ImportBatch::launch(int index)
 {
+    ++m_tasks;
+    picturePool().start([this, index] { convert(index); });
+}
+
+void ImportBatch::convert(int index)
+{
+    yieldToTheWindow();
     const auto cancelled = [this] { return m_gate.isCancelled(); };
+    if (index == 0 && !cancelled()) {
+        emit photoStarted(0, QFileInfo(m_photos.at(0)).fileName());
+    }
+    std::unique_ptr<PhotoBuffers> buffers;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_spareBuffers.empty()) {
+            buffers = std::move(m_spareBuffers.back());
+            m_spareBuffers.pop_back();
+        }
+    }
+    if (!buffers) {
+        buffers = std::make_unique<PhotoBuffers>();
+    }
+    ConvertedPhoto converted = convertPhoto(m_photos.at(index), m_convertSettings, cancelled, buffers.get());
+
+    std::unique_lock lock(m_mutex);
+    m_spareBuffers.push_back(std::move(buffers));
+    m_converted.emplace(index, std::move(converted));
+    if (!m_writing) {
+        writeInOrder(lock);
+    }
+    if (--m_tasks == 0) {
+        // No task is left to launch another: every photo was written, or the batch ended.
+        m_stopped = true;
+        m_spareBuffers.clear();
+        QMetaObject::invokeMethod(this, &ImportBatch::stopped, Qt::QueuedConnection);
+        m_idle.notify_all(); // the last touch of the batch: it may be deleted once the lock is let go
+    }
+}
+
+void ImportBatch::writeInOrder(std::unique_lock<std::mutex> &lock)
+{
+    m_writing = true;
+    const int total = int(m_photos.size());
+    const auto cancelled = [this] { return m_gate.isCancelled(); };
+    for (;;) {
+        if (m_ended) {
+            m_converted.clear(); // the photos after a cancelled one are dropped unwritten
+            break;
+        }
+        const auto found = m_converted.find(m_next);
+        if (found == m_converted.end()) {
+            break;
+        }
+        ConvertedPhoto converted = std::move(found->second);
+        m_converted.erase(found);
+        const int index = m_next;
+        const bool first = index == 0;
+        lock.unlock();
+
+        if (first && !cancelled()) {
+            prepareFolder();
+        }
+        const PhotoOutcome outcome = writePicture(std::move(converted), m_settings, cancelled, &m_gate);
+        if (outcome.picture.isEmpty() && !outcome.cancelled) {
+            m_gate.noteFailure(outcome);
+        }
+        emit photoDone(index, outcome);
+        const bool more = !outcome.cancelled && index + 1 < total && !cancelled();
+        if (more) {
+            emit photoStarted(index + 1, QFileInfo(m_photos.at(index + 1)).fileName());
+        }
+
+        lock.lock();
+        ++m_next;
+        m_ended = !more;
+        if (more && m_launched < total) {
+            launch(m_launched++);
+        }
+    }
+    m_writing = false;
+}
+
+void ImportBatch::prepareFolder()
+{
     // The adult's program run by hand where the game has never been: the folder the pictures go to is made.
     const bool madeFolder = !QFileInfo::exists(m_settings.folder) && QDir().mkpath(m_settings.folder);
     m_settings.firstPlace = placeAfterNumbered(PictureSupply::dealtNames(takeSnapshot(m_settings.folder)));
     m_gate.noteSettings(m_settings, madeFolder);
-    PhotoBuffers buffers;
-    for (int i = 0; i < m_photos.size(); ++i) {
-        if (cancelled()) {
-            break;
-        }
-        emit photoStarted(i, QFileInfo(m_photos.at(i)).fileName());
-        const PhotoOutcome outcome = importPhoto(m_photos.at(i), m_settings, cancelled, &buffers, &m_gate);
-        if (outcome.picture.isEmpty() && !outcome.cancelled) {
-            m_gate.noteFailure(outcome);
-        }
-        emit photoDone(i, outcome);
+}
+
+void ImportBatch::stopped()
+{
+    m_stopDelivered = true;
+    emit finished(m_gate.report());
+    if (m_abandoned) {
+        deleteLater();
     }
 }

@@ -28,41 +28,59 @@ QString writeFailure(int code)
 
 } // namespace
 
-PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
-    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
+ConvertedPhoto convertPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers)
 {
+    const Framing framing = settings.framing;
+    const int largestSide = settings.largestSide;
     PhotoBuffers ownBuffers;
+    ConvertedPhoto converted;
+    converted.photo = photoPath;
+    const auto stop = [&] {
+        converted.cancelled = cancelled && cancelled();
+        return converted.cancelled;
+    };
+    if (stop()) {
+        return converted;
+    }
+    PhotoRead read = readPhoto(photoPath, framing, largestSide, buffers ? *buffers : ownBuffers);
+    if (read.upright.isNull()) {
+        converted.reason = read.reason;
+        return converted;
+    }
+    if (stop()) {
+        return converted;
+    }
+    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
+    // disk for success, and its commit would leave a cut picture that the game refuses.
+    QBuffer encoded(&converted.picture);
+    encoded.open(QIODevice::WriteOnly);
+    if (!squarePicture(read.upright, framing, largestSide).save(&encoded, "BMP")) {
+        converted.picture.clear();
+        converted.reason = cannotWriteReason;
+        return converted;
+    }
+    // Written and flushed here, where photos convert side by side, rather than as it is named.
+    converted.file = UnnamedPicture(settings.folder, converted.picture);
+    return converted; // the decoded photo's memory goes back to the buffers for the next one
+}
+
+PhotoOutcome writePicture(ConvertedPhoto converted, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, ImportGate *gate)
+{
     PhotoOutcome outcome;
-    outcome.photo = photoPath;
+    outcome.photo = converted.photo;
+    outcome.reason = converted.reason;
+    outcome.cancelled = converted.cancelled;
     const auto stop = [&] {
         outcome.cancelled = cancelled && cancelled();
         return outcome.cancelled;
     };
-    if (stop()) {
+    if (converted.picture.isEmpty()) {
         return outcome;
     }
-    PhotoRead read
-        = readPhoto(photoPath, settings.framing, settings.largestSide, buffers ? *buffers : ownBuffers);
-    if (read.upright.isNull()) {
-        outcome.reason = read.reason;
-        return outcome;
-    }
-    if (stop()) {
-        return outcome;
-    }
-    // Encoded in memory first, then written in one checked call: QSaveFile takes a short write on a full
-    // disk for success, and its commit would leave a cut picture that the game refuses.
-    QByteArray bytes;
-    {
-        QBuffer encoded(&bytes);
-        encoded.open(QIODevice::WriteOnly);
-        if (!squarePicture(read.upright, settings.framing, settings.largestSide).save(&encoded, "BMP")) {
-            outcome.reason = cannotWriteReason;
-            return outcome;
-        }
-    }
-    read = {}; // the decoded photo's memory goes back to the buffers for the next one
-    QString wanted = pictureNameFor(photoPath);
+    const QByteArray &bytes = converted.picture;
+    QString wanted = pictureNameFor(converted.photo);
     if (settings.firstPlace > 0) {
         const int place = settings.firstPlace + (gate ? gate->addedCount() : 0);
         wanted = numberedName(wanted, place, place);
@@ -70,6 +88,31 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
     for (;;) {
         const QString name = freeName(settings.folder, wanted);
         const QString path = QDir(settings.folder).filePath(name);
+        if (converted.file.isOpen()) {
+            if (stop()) {
+                return outcome;
+            }
+            bool attempted = false;
+            int error = 0;
+            const auto link = [&] {
+                attempted = true;
+                const bool linked = converted.file.link(path);
+                error = errno;
+                return linked;
+            };
+            if (gate ? gate->commitUnlessCancelled(name, link) : link()) {
+                outcome.picture = name;
+                return outcome;
+            }
+            if (!attempted) {
+                outcome.cancelled = true;
+                return outcome;
+            }
+            if (error == EEXIST) {
+                continue; // another program made an entry of that name meanwhile
+            }
+            converted.file = {}; // written by name instead, which says why it cannot be
+        }
         QSaveFile file(path);
         errno = 0;
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -110,6 +153,12 @@ PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &setting
         outcome.picture = name;
         return outcome;
     }
+}
+
+PhotoOutcome importPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled, PhotoBuffers *buffers, ImportGate *gate)
+{
+    return writePicture(convertPhoto(photoPath, settings, cancelled, buffers), settings, cancelled, gate);
 }
 
 ImportGate::ImportGate(int total)

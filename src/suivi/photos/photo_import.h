@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "suivi/photos/picture_file.h"
 #include "suivi/photos/square_picture.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,26 @@ private:
 inline const QString cannotWriteReason = QStringLiteral("impossible d'écrire dans le dossier des images");
 
 struct PhotoBuffers;
+
+// A photo made into a picture, still to be named; or why not.
+struct ConvertedPhoto
+{
+    QString photo; // the path given
+    QByteArray picture; // the square BMP, encoded; empty if none
+    UnnamedPicture file; // the same bytes already in the folder, where the system allows it
+    QString reason; // why none, in French; empty when converted or cancelled
+    bool cancelled = false;
+};
+
+// The first half of importPhoto, which names nothing: read, made square, encoded in memory and, where it
+// can be, written into the folder without a name. Photos of a batch convert side by side; their pictures
+// are named one after another, in the photos' order.
+ConvertedPhoto convertPhoto(const QString &photoPath, const ImportSettings &settings,
+    const std::function<bool()> &cancelled = {}, PhotoBuffers *buffers = nullptr);
+// The second half: the picture named in the folder after the photo, never over another entry, whole or
+// not at all. `gate`, when given, commits it and numbers it after those it committed before.
+PhotoOutcome writePicture(ConvertedPhoto converted, const ImportSettings &settings,
+    const std::function<bool()> &cancelled = {}, ImportGate *gate = nullptr);
 
 // Makes the photo a square 24-bit BMP in the folder, named after it and never over another entry, written
 // whole or not at all. `cancelled` is asked between the steps; once it says so, nothing is written.

@@ -33,7 +33,35 @@ QSize reducedSize(QSize stored, Framing framing, int largestSide)
         std::max(1, int(std::ceil(stored.height() * factor))));
 }
 
+// libjpeg's size for a decode at `eighths` / 8, rounded up as it rounds.
+QSize eighthsSize(QSize stored, int eighths)
+{
+    return QSize(
+        int((qint64(stored.width()) * eighths + 7) / 8), int((qint64(stored.height()) * eighths + 7) / 8));
+}
+
+// The eighths Qt's JPEG reader has libjpeg decode at for a size asked; it scales smoothly from there to
+// that size.
+int qtEighths(QSize stored, QSize asked)
+{
+    const double f
+        = std::min(double(stored.width()) / asked.width(), double(stored.height()) / asked.height());
+    return std::clamp(int(std::ceil(8 / f)), 1, 8);
+}
+
 } // namespace
+
+int jpegEighths(QSize stored, Framing framing, int largestSide)
+{
+    const int needed = pictureSide(stored, framing, largestSide);
+    const qint64 from = framing == Framing::Crop ? std::min(stored.width(), stored.height())
+                                                 : std::max(stored.width(), stored.height());
+    int eighths = 1;
+    while (eighths < 8 && (from * eighths + 7) / 8 < needed) {
+        ++eighths;
+    }
+    return eighths;
+}
 
 PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers)
 {
@@ -64,7 +92,7 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
     }
     QByteArray bytes = QByteArray::fromRawData(buffers.fileBytes.constData(), length);
     if (looksLikeHeif(bytes)) {
-        return readHeifPhoto(bytes);
+        return readHeifPhoto(bytes, framing, largestSide);
     }
 
     QBuffer buffer(&bytes);
@@ -93,8 +121,12 @@ PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, Photo
             return { {}, tooLarge };
         }
         if (stored.isValid()) {
-            // The decoder scales down by powers of two as it decodes, then smoothly to the size asked.
-            reader.setScaledSize(reducedSize(stored, framing, largestSide));
+            // Asked for the size libjpeg decodes to, the reader leaves the one smooth scaling to the square;
+            // where it would pick other eighths for it (a side not a multiple of 8), it scales once itself.
+            const int eighths = jpegEighths(stored, framing, largestSide);
+            const QSize exact = eighthsSize(stored, eighths);
+            reader.setScaledSize(
+                qtEighths(stored, exact) == eighths ? exact : reducedSize(stored, framing, largestSide));
             reader.setQuality(100);
         }
     } else if (stored.isValid()

@@ -41,6 +41,10 @@ struct PhotoBuffers
     QImage decoded;
 };
 
+// The eighths of its stored size a JPEG is decoded at (libjpeg decodes at 1/8 to 8/8 as cheaply as it
+// shrinks): the fewest that still give the square made from it its side.
+int jpegEighths(QSize stored, Framing framing, int largestSide);
+
 // Reads a photo in any format Qt reads here, or HEIC/HEIF, turned upright by its orientation. A JPEG is
 // decoded at a reduced size where the square picture made from it (see pictureSide) needs no more.
 PhotoRead readPhoto(const QString &path, Framing framing, int largestSide, PhotoBuffers &buffers);

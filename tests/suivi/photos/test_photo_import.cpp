@@ -134,12 +134,21 @@ private slots:
         QTest::newRow("progressive JPEG")
             << "progressive.jpg" << photo << QStringList { "-interlace", "Plane" } << 0 << false;
         QTest::newRow("8000 × 6000 JPEG") << "grand.jpg" << QSize(8000, 6000) << QStringList {} << 0 << false;
+        QTest::newRow("1600 × 1200 JPEG, decoded at 5/8")
+            << "cinq.jpg" << QSize(1600, 1200) << QStringList {} << 0 << false;
+        QTest::newRow("3001 × 2001 JPEG, sides no multiple of 8")
+            << "impair.jpg" << QSize(3001, 2001) << QStringList {} << 0 << false;
         QTest::newRow("PNG with transparency") << "transparent.png" << photo << QStringList {} << 0 << true;
         QTest::newRow("16-bit PNG, smaller than the picture")
             << "profond.png" << QSize(200, 150) << QStringList { "-depth", "16" } << 0 << false;
         QTest::newRow("WebP") << "photo.webp" << photo << QStringList {} << 0 << false;
         QTest::newRow("TIFF") << "scan.tiff" << photo << QStringList {} << 0 << false;
         QTest::newRow("HEIC") << "iphone.heic" << photo << QStringList {} << 0 << false;
+        // The options are heif-enc's for HEIC: a thumbnail of at most that many pixels a side.
+        QTest::newRow("HEIC, its thumbnail large enough")
+            << "vignette.heic" << QSize(2000, 1500) << QStringList { "-t", "1000" } << 0 << false;
+        QTest::newRow("HEIC, its thumbnail too small")
+            << "petite-vignette.heic" << QSize(2000, 1500) << QStringList { "-t", "320" } << 0 << false;
         QTest::newRow("accented name, inner dot")
             << "éléphant.été.jpg" << photo << QStringList {} << 0 << false;
     }
@@ -157,7 +166,9 @@ private slots:
         if (name.endsWith(QLatin1String(".heic"))) {
             const QString png = work.photo(QStringLiteral("source.png"));
             QVERIFY(makePhoto(QStringLiteral("PNG24:") + png, upright)); // heif-enc misreads a palette
-            QVERIFY2(run(QStringLiteral("heif-enc"), { QStringLiteral("-o"), path, png }), "heif-enc failed");
+            QVERIFY2(run(QStringLiteral("heif-enc"),
+                         QStringList { QStringLiteral("-o"), path } + options + QStringList { png }),
+                "heif-enc failed");
         } else {
             QVERIFY(makePhoto(path, upright, options, transparent));
         }
