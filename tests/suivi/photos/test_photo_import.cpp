@@ -583,9 +583,25 @@ private slots:
         ImportDialog dialog(paths, work.pictures, nullptr, side);
         dialog.show();
         dialog.start();
+        // The third photo held as it starts, so that the dialog closes with a photo under way however fast
+        // the picture threads are.
+        auto *batch = dialog.findChild<ImportBatch *>();
+        QVERIFY(batch);
+        QSemaphore thirdStarted, letGo;
+        QObject::connect(
+            batch, &ImportBatch::photoStarted, batch,
+            [&](int index) {
+                if (index == 2) {
+                    thirdStarted.release();
+                    letGo.tryAcquire(1, 120000); // a bound, so that a batch that waits fails the test
+                }
+            },
+            Qt::DirectConnection);
+        QVERIFY(QTest::qWaitFor([&] { return thirdStarted.available() == 1; }, 30000));
         QTRY_VERIFY(!dialog.currentPhoto()->text().isEmpty()); // a photo under way
         QSignalSpy finished(&dialog, &ImportDialog::batchFinished);
         dialog.reject();
+        letGo.release();
         QVERIFY(!dialog.isVisible());
         QCOMPARE(finished.size(), 1);
         QVERIFY(finished.at(0).at(0).value<ImportReport>().cancelled);
