@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/pictograms.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImage>
+
+#include <algorithm>
+#include <iterator>
 
 namespace Pictograms {
 
@@ -17,6 +19,20 @@ constexpr Entry entries[]
           { "papillon", "papillon" }, { "tortue", "tortue" }, { "soleil", "soleil" }, { "lune", "lune" },
           { "etoile", "étoile" }, { "coeur", "cœur" }, { "arbre", "arbre" }, { "maison", "maison" },
           { "voiture", "voiture" }, { "bateau", "bateau" }, { "ballon", "ballon" }, { "fleur", "fleur" } };
+
+// The sides, in pixels, each pictogram was rendered at when the program was built (src/classroom), ascending.
+constexpr int renderedSides[] = { CLASSER_PICTOGRAM_SIDES };
+static_assert(std::is_sorted(std::begin(renderedSides), std::end(renderedSides)));
+
+// The rendering made for `pixels`, or else the smallest larger one (the largest there is beyond them all).
+QImage rendering(const QString &name, int pixels)
+{
+    const int *side = std::lower_bound(std::begin(renderedSides), std::end(renderedSides), pixels);
+    if (side == std::end(renderedSides)) {
+        --side;
+    }
+    return QImage(QStringLiteral(":/pictograms/%1/%2.png").arg(*side).arg(name));
+}
 } // namespace
 
 const QStringList &names()
@@ -44,14 +60,16 @@ QString label(const QString &name)
 QPixmap render(const QString &name, int side, qreal devicePixelRatio)
 {
     const int pixels = qMax(1, qRound(side * devicePixelRatio));
-    QPixmap pixmap(pixels, pixels);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/pictograms/%1.svg").arg(name));
-    if (renderer.isValid()) {
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
+    QImage image = rendering(name, pixels);
+    if (image.isNull()) {
+        image = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    } else if (image.width() != pixels) {
+        // Scaled once; Qt averages areas only when it scales 32-bit pixels.
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    .scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     return pixmap;
 }

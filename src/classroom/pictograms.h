@@ -12,7 +12,8 @@ namespace Pictograms {
 const QStringList &names();
 // The word shown beside a pictogram for the adult ("chat", "étoile").
 QString label(const QString &name);
-// The pictogram drawn into a square of side pixels (device pixels: ratio given), transparent around.
+// The pictogram in a square of side pixels (times the device pixel ratio given), transparent around: the
+// rendering made at build time for that many device pixels, or the nearest larger one scaled down.
 QPixmap render(const QString &name, int side, qreal devicePixelRatio = 1.0);
 
 } // namespace Pictograms
