@@ -80,7 +80,8 @@ function(classer_add_demo_images name outdir)
 endfunction()
 
 # Compiles the learners' pictograms (resources/pictograms/*.svg) into `target` as Qt resources, each rendered
-# at every side in the list `sides` (pixels): :/pictograms/<side>/<name>.png. One run of svg2bmp a pictogram.
+# at every side in the list `sides` (pixels): :/pictograms/<side>/<name>.png, which Pictograms::render finds
+# whichever targets a program links brought them. One run of svg2bmp a pictogram.
 function(classer_add_pictograms target sides)
   file(GLOB svgs CONFIGURE_DEPENDS "${CLASSER_RESOURCE_DIR}/pictograms/*.svg")
   list(SORT svgs)
@@ -109,5 +110,5 @@ function(classer_add_pictograms target sides)
       VERBATIM)
     list(APPEND files ${pngs})
   endforeach()
-  qt_add_resources(${target} "pictograms" PREFIX "/pictograms" FILES ${files})
+  qt_add_resources(${target} "${target}_pictograms" PREFIX "/pictograms" FILES ${files})
 endfunction()

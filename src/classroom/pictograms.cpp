@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classroom/pictograms.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <algorithm>
-#include <iterator>
 
 namespace Pictograms {
 
@@ -20,18 +20,31 @@ constexpr Entry entries[]
           { "etoile", "étoile" }, { "coeur", "cœur" }, { "arbre", "arbre" }, { "maison", "maison" },
           { "voiture", "voiture" }, { "bateau", "bateau" }, { "ballon", "ballon" }, { "fleur", "fleur" } };
 
-// The sides, in pixels, each pictogram was rendered at when the program was built (src/classroom), ascending.
-constexpr int renderedSides[] = { CLASSER_PICTOGRAM_SIDES };
-static_assert(std::is_sorted(std::begin(renderedSides), std::end(renderedSides)));
+// The sides, in pixels, each pictogram was rendered at when the program was built, ascending: those of the
+// libraries the program links.
+const QList<int> &renderedSides()
+{
+    static const QList<int> sides = [] {
+        QList<int> found;
+        for (const QString &side : QDir(QStringLiteral(":/pictograms")).entryList(QDir::Dirs)) {
+            found << side.toInt();
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return sides;
+}
 
 // The rendering made for `pixels`, or else the smallest larger one (the largest there is beyond them all).
 QImage rendering(const QString &name, int pixels)
 {
-    const int *side = std::lower_bound(std::begin(renderedSides), std::end(renderedSides), pixels);
-    if (side == std::end(renderedSides)) {
-        --side;
+    const QList<int> &sides = renderedSides();
+    if (sides.isEmpty()) {
+        return {};
     }
-    return QImage(QStringLiteral(":/pictograms/%1/%2.png").arg(*side).arg(name));
+    const auto side = std::lower_bound(sides.begin(), sides.end(), pixels);
+    return QImage(
+        QStringLiteral(":/pictograms/%1/%2.png").arg(side == sides.end() ? sides.last() : *side).arg(name));
 }
 } // namespace
 
