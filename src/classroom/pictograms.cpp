@@ -87,4 +87,13 @@ QPixmap render(const QString &name, int side, qreal devicePixelRatio)
     return pixmap;
 }
 
+QIcon icon(const QString &name, int side)
+{
+    QIcon icon;
+    for (const qreal ratio : { 1.0, 2.0, 3.0 }) {
+        icon.addPixmap(render(name, side, ratio));
+    }
+    return icon;
+}
+
 } // namespace Pictograms

@@ -57,28 +57,33 @@ private slots:
     {
         QTest::addColumn<int>("side");
         QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("asIcon");
         QTest::addColumn<bool>("renderedAtThatSide");
         const int font = QFontMetrics(QApplication::font()).height();
-        QTest::newRow("learner choice") << 32 << 1.0 << true;
-        QTest::newRow("learners page, buttons") << 40 << 1.0 << true;
-        QTest::newRow("learners page, list") << 48 << 1.0 << true;
-        QTest::newRow("learners page, list, 3x") << 48 << 3.0 << true;
-        QTest::newRow("sessions table") << font << 1.0 << true;
-        QTest::newRow("sessions table, 2x") << font << 2.0 << true;
+        QTest::newRow("learner choice") << 16 << 1.0 << true << true;
+        QTest::newRow("learner choice, 2x") << 16 << 2.0 << true << true;
+        QTest::newRow("learners page, buttons") << 40 << 1.0 << true << true;
+        QTest::newRow("learners page, buttons, 2x") << 40 << 2.0 << true << true;
+        QTest::newRow("learners page, list") << 48 << 1.0 << true << true;
+        QTest::newRow("learners page, list, 3x") << 48 << 3.0 << true << true;
+        QTest::newRow("sessions table") << font << 1.0 << false << true;
+        QTest::newRow("sessions table, 2x") << font << 2.0 << false << true;
         // The chooser's buttons, as it lays them out for that many learners on that screen.
-        QTest::newRow("chooser, 30 learners, 800 x 600") << 56 << 1.0 << false;
-        QTest::newRow("chooser, 16 learners, 1024 x 768") << 100 << 1.0 << false;
-        QTest::newRow("chooser, 2 learners, 1024 x 768") << 237 << 1.0 << false;
-        QTest::newRow("chooser, 2 learners, 3840 x 2160 at 2x") << 333 << 2.0 << false;
+        QTest::newRow("chooser, 30 learners, 800 x 600") << 56 << 1.0 << false << false;
+        QTest::newRow("chooser, 16 learners, 1024 x 768") << 100 << 1.0 << false << false;
+        QTest::newRow("chooser, 2 learners, 1024 x 768") << 237 << 1.0 << false << false;
+        QTest::newRow("chooser, 2 learners, 3840 x 2160 at 2x") << 333 << 2.0 << false << false;
     }
     void lookAsDrawnFromSvg()
     {
         QFETCH(int, side);
         QFETCH(qreal, ratio);
+        QFETCH(bool, asIcon);
         QFETCH(bool, renderedAtThatSide);
         const int pixels = qRound(side * ratio);
         for (const QString &name : Pictograms::names()) {
-            const QPixmap shown = Pictograms::render(name, side, ratio);
+            const QPixmap shown = asIcon ? Pictograms::icon(name, side).pixmap(QSize(side, side), ratio)
+                                         : Pictograms::render(name, side, ratio);
             QCOMPARE(shown.size(), QSize(pixels, pixels));
             QCOMPARE(shown.devicePixelRatio(), ratio);
             const Difference found = difference(shown.toImage(), drawnFromSvg(name, pixels));
