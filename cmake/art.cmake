@@ -78,3 +78,37 @@ function(classer_add_demo_images name outdir)
   endforeach()
   add_custom_target(${name} ALL DEPENDS ${outputs})
 endfunction()
+
+# Compiles the learners' pictograms (resources/pictograms/*.svg) into `target` as Qt resources, each rendered
+# at every side in the list `sides` (pixels): :/pictograms/<side>/<name>.png, which Pictograms::render finds
+# whichever targets a program links brought them. One run of svg2bmp a pictogram.
+function(classer_add_pictograms target sides)
+  file(GLOB svgs CONFIGURE_DEPENDS "${CLASSER_RESOURCE_DIR}/pictograms/*.svg")
+  list(SORT svgs)
+  set(out "${CMAKE_BINARY_DIR}/pictograms")
+  set(dirs "")
+  foreach(side IN LISTS sides)
+    list(APPEND dirs "${out}/${side}")
+  endforeach()
+  set(files "")
+  foreach(svg IN LISTS svgs)
+    cmake_path(GET svg STEM LAST_ONLY name)
+    set(pngs "")
+    set(arguments "")
+    foreach(side IN LISTS sides)
+      set(png "${out}/${side}/${name}.png")
+      set_source_files_properties("${png}" PROPERTIES QT_RESOURCE_ALIAS "${side}/${name}.png")
+      list(APPEND pngs "${png}")
+      list(APPEND arguments "${png}" ${side} ${side})
+    endforeach()
+    add_custom_command(
+      OUTPUT ${pngs}
+      COMMAND "${CMAKE_COMMAND}" -E make_directory ${dirs}
+      COMMAND svg2bmp "${svg}" ${arguments}
+      DEPENDS "${svg}" svg2bmp
+      COMMENT "Rendering the pictogram ${name}"
+      VERBATIM)
+    list(APPEND files ${pngs})
+  endforeach()
+  qt_add_resources(${target} "${target}_pictograms" PREFIX "/pictograms" FILES ${files})
+endfunction()

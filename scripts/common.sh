@@ -7,7 +7,8 @@ BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 # Made for Debian 12 (bookworm) and 13 (trixie), installed without Recommends: every package the build and the
 # tests need is named, including those CMake finds that Qt's development packages only recommend and the fonts
 # the programs and the tests draw with (scripts/check-packages checks it). Where the releases differ, each
-# gets its own names; a later release takes Debian 13's.
+# gets its own names; a later release takes Debian 13's. qt6-svg-dev is for the build alone: svg2bmp (tools/)
+# renders the art and the pictograms with it, and no program links Qt SVG.
 PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev libegl-dev
   libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool xclip
   x11-utils imagemagick fonts-urw-base35 fonts-liberation fonts-dejavu-core openbox tint2 weston qt6-wayland

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// svg2bmp: renders one SVG drawing to a PNG or a 24-bit BMP at a given size.
+// svg2bmp: renders one SVG drawing to PNG or 24-bit BMP pictures at given sizes.
 // Used at build time only, so the programs themselves need no SVG module.
 //
-//   svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [--background=#RRGGBB]
+//   svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [OUT WIDTH HEIGHT]... [--background=#RRGGBB]
 //
+// One run renders every size asked, so a drawing wanted at many sizes starts the tool once.
 // PNG keeps the drawing's transparency unless a background is given; BMP is always
 // opaque (24 bits per pixel), drawn over the background colour, white by default.
 
@@ -24,7 +25,9 @@ namespace {
 int usage(const char *message)
 {
     std::fprintf(stderr,
-        "svg2bmp: %s\nusage: svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [--background=#RRGGBB]\n", message);
+        "svg2bmp: %s\nusage: svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [OUT WIDTH HEIGHT]... "
+        "[--background=#RRGGBB]\n",
+        message);
     return 2;
 }
 
@@ -54,6 +57,42 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     defaultHandler(type, context, message);
 }
 
+struct Output
+{
+    QString path;
+    QSize size;
+    bool bmp;
+};
+
+int render(QSvgRenderer &renderer, const Output &output, std::optional<QColor> background)
+{
+    if (output.bmp && !background)
+        background = QColor(Qt::white);
+    QImage image(output.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background ? *background : QColor(Qt::transparent));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), output.size));
+    }
+    // With a background the picture is opaque: store it without an alpha channel.
+    if (output.bmp)
+        image = image.convertToFormat(QImage::Format_RGB888);
+    else if (background)
+        image = image.convertToFormat(QImage::Format_RGB32);
+
+    // Written through a save file so that a failed run never leaves a half picture for the build to trust.
+    QSaveFile file(output.path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure(QStringLiteral("cannot write %1: %2").arg(output.path, file.errorString()));
+    if (!image.save(&file, output.bmp ? "BMP" : "PNG"))
+        return failure(QStringLiteral("cannot encode %1").arg(output.path));
+    if (!file.commit())
+        return failure(QStringLiteral("cannot write %1: %2").arg(output.path, file.errorString()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,49 +116,30 @@ int main(int argc, char **argv)
             ++it;
         }
     }
-    if (args.size() != 4)
+    if (args.size() < 4 || (args.size() - 1) % 3 != 0)
         return usage("wrong number of arguments");
 
+    // Every output checked before the first is written, so that a mistyped call writes nothing.
+    QList<Output> outputs;
+    for (qsizetype i = 1; i < args.size(); i += 3) {
+        const auto width = parseSize(args[i + 1]);
+        const auto height = parseSize(args[i + 2]);
+        if (!width || !height)
+            return usage("width and height must be positive integers");
+        const QString suffix = QFileInfo(args[i]).suffix().toLower();
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("bmp"))
+            return usage("output must end in .png or .bmp");
+        outputs.append({ args[i], QSize(*width, *height), suffix == QLatin1String("bmp") });
+    }
+
     const QString input = args[0];
-    const QString output = args[1];
-    const auto width = parseSize(args[2]);
-    const auto height = parseSize(args[3]);
-    if (!width || !height)
-        return usage("width and height must be positive integers");
-
-    const QString suffix = QFileInfo(output).suffix().toLower();
-    if (suffix != QLatin1String("png") && suffix != QLatin1String("bmp"))
-        return usage("output must end in .png or .bmp");
-    const bool bmp = suffix == QLatin1String("bmp");
-    if (bmp && !background)
-        background = QColor(Qt::white);
-
     QSvgRenderer renderer(input);
     if (!renderer.isValid())
         return failure(QStringLiteral("cannot read SVG drawing %1").arg(input));
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-
-    QImage image(*width, *height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(background ? *background : QColor(Qt::transparent));
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(0, 0, *width, *height));
+    for (const Output &output : std::as_const(outputs)) {
+        if (const int status = render(renderer, output, background))
+            return status;
     }
-    // With a background the picture is opaque: store it without an alpha channel.
-    if (bmp)
-        image = image.convertToFormat(QImage::Format_RGB888);
-    else if (background)
-        image = image.convertToFormat(QImage::Format_RGB32);
-
-    // Written through a save file so that a failed run never leaves a half picture for the build to trust.
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("cannot write %1: %2").arg(output, file.errorString()));
-    if (!image.save(&file, bmp ? "BMP" : "PNG"))
-        return failure(QStringLiteral("cannot encode %1").arg(output));
-    if (!file.commit())
-        return failure(QStringLiteral("cannot write %1: %2").arg(output, file.errorString()));
     return 0;
 }

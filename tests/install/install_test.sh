@@ -58,6 +58,8 @@ desktop-file-validate "${entries[@]}" || fail "desktop-file-validate refused a m
 depends=$(dpkg-deb -f "${debs[0]}" Depends)
 [[ ", $depends," == *", qt6-translations-l10n,"* ]] ||
     fail "the package does not depend on qt6-translations-l10n (Qt's French texts): Depends: $depends"
+# Qt SVG is for the build alone (svg2bmp): the programs carry their art and pictograms as bitmaps.
+[[ "$depends" != *libqt6svg* ]] || fail "the package depends on Qt SVG, which no program links: Depends: $depends"
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli refused the AppStream data"
 for entry in "${entries[@]}"; do
     icon=$(sed -n 's/^Icon=//p' "$entry")

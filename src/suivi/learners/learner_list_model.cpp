@@ -37,7 +37,7 @@ QVariant LearnerListModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return learner.name;
     case Qt::DecorationRole:
-        return QIcon(Pictograms::render(learner.pictogram, 48));
+        return Pictograms::icon(learner.pictogram, 48);
     case Qt::ToolTipRole:
         return QStringLiteral("%1 : dossier %2").arg(learner.name, m_store.folderPath(learner));
     case PictogramRole:

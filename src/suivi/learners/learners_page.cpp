@@ -61,7 +61,7 @@ LearnersPage::LearnersPage(const QString &classerFolder, Confirm confirm, QWidge
     for (int i = 0; i < names.size(); ++i) {
         auto *button = new QToolButton(this);
         button->setCheckable(true);
-        button->setIcon(QIcon(Pictograms::render(names.at(i), 40)));
+        button->setIcon(Pictograms::icon(names.at(i), 40));
         button->setIconSize(QSize(40, 40));
         button->setToolTip(Pictograms::label(names.at(i)));
         button->setAccessibleName(Pictograms::label(names.at(i)));

@@ -52,7 +52,7 @@ void LearnerChoice::load(const QString &classerFolder)
     m_combo->addItem(allLearnersText);
     const int side = m_combo->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_combo);
     for (const Learner &learner : std::as_const(m_learners)) {
-        m_combo->addItem(QIcon(Pictograms::render(learner.pictogram, side * 2)), learner.name);
+        m_combo->addItem(Pictograms::icon(learner.pictogram, side), learner.name);
     }
     setVisible(!m_learners.isEmpty());
     showSource(shown);
