@@ -52,6 +52,7 @@ struct Opening
     double firstPaint = 0; // from making the page to the end of its first paint
     double thumbnails = 0; // to the paint that shows the last thumbnail, when asked for
     QSize thumbnail; // the thumbnails' box in device pixels
+    int batches = 0; // the readings handed to the window in one go
 };
 
 Opening openPage(const QString &folder, PaintWatch &watch, bool untilThumbnails = false)
@@ -74,9 +75,13 @@ Opening openPage(const QString &folder, PaintWatch &watch, bool untilThumbnails 
     opening.thumbnail = pictures.thumbnailSize() * page.devicePixelRatioF();
     if (untilThumbnails) {
         double lastUpdate = 0;
-        QObject::connect(
-            &pictures, &PictureFolder::entriesUpdated, &page, [&lastUpdate] { lastUpdate = bench::nowMs(); });
-        while (pictures.counts().waiting > 0 || watch.lastPaint <= lastUpdate) {
+        bool allRead = false;
+        QObject::connect(&pictures, &PictureFolder::entriesUpdated, &page, [&] {
+            ++opening.batches;
+            lastUpdate = bench::nowMs();
+            allRead = pictures.counts().waiting == 0;
+        });
+        while (!allRead || watch.lastPaint <= lastUpdate) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
         opening.thumbnails = watch.lastPaint - start;
@@ -156,11 +161,13 @@ int main(int argc, char **argv)
     ticking.resize(200, 150);
     ticking.show();
     bench::settle();
-    std::vector<double> shown, plain, reader, gaps;
+    std::vector<double> shown, plain, reader, gaps, batches;
     for (int run = 0; run < thumbnailRounds; ++run) {
         plain.push_back(bench::timeMs([&] { plainThumbnails(paths, thumbnail); }));
         ticking.restart();
-        shown.push_back(openPage(full, watch, true).thumbnails);
+        const Opening opening = openPage(full, watch, true);
+        shown.push_back(opening.thumbnails);
+        batches.push_back(opening.batches);
         gaps.push_back(ticking.longestGapMs());
         reader.push_back(bench::timeMs([&] { readerThumbnails(paths, thumbnail); }));
     }
@@ -180,6 +187,8 @@ int main(int argc, char **argv)
             .arg(thumbnail.width())
             .arg(thumbnail.height()),
         QString::number(bench::median(reader), 'f', 0) + QStringLiteral(" ms"));
+    bench::reportInfo(QStringLiteral("pictures page: batches of readings handed to the window"),
+        QString::number(bench::median(batches), 'f', 0));
     bench::reportInfo(QStringLiteral("pictures page: threads of the picture pool"),
         QString::number(picturePool().maxThreadCount()));
     return bench::allMet() ? 0 : 1;
