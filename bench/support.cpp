@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPainter>
 #include <QTextStream>
 #include <QtEndian>
 #include <algorithm>
@@ -266,6 +267,29 @@ void untilPainted()
     for (int i = 0; i < 3; ++i) {
         settle();
     }
+}
+
+TickingWindow::TickingWindow()
+{
+    m_timer.setInterval(16);
+    connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_timer.start();
+}
+
+void TickingWindow::restart()
+{
+    m_last = 0;
+    m_longest = 0;
+    m_clock.start();
+}
+
+void TickingWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), (m_frames++ % 2) ? Qt::darkCyan : Qt::darkBlue);
+    const double now = m_clock.nsecsElapsed() / 1e6;
+    m_longest = std::max(m_longest, now - m_last);
+    m_last = now;
 }
 
 void printHeader()

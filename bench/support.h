@@ -6,9 +6,12 @@
 #include "journal/journal.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +76,26 @@ std::unique_ptr<TForm1> makeForm(
 void settle();
 // Until a window has laid out and painted what changed, a chart's queued scene changes included.
 void untilPainted();
+
+// A window that asks to be painted every 16 ms and notes the longest wait between two paints: how long the
+// window's thread was kept from painting.
+class TickingWindow : public QWidget
+{
+public:
+    TickingWindow();
+    void restart();
+    double longestGapMs() const { return m_longest; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0;
+    double m_longest = 0;
+    int m_frames = 0;
+};
 
 // The table every figure goes to: one Markdown row each.
 void printHeader();

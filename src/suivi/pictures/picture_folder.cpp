@@ -44,14 +44,22 @@ QString steppedOverReason(EntryKind kind)
 
 PictureFolder::PictureFolder(QObject *parent)
     : QObject(parent)
-    , m_worker(std::make_unique<ThumbnailWorker>([this](ThumbnailWorker::Result result) {
+    , m_worker(std::make_unique<ThumbnailWorker>([this] {
         QMetaObject::invokeMethod(
-            this, [this, result = std::move(result)]() mutable { take(std::move(result)); },
+            this,
+            [this] {
+                if (!m_batch.isActive()) {
+                    m_batch.start();
+                }
+            },
             Qt::QueuedConnection);
     }))
 {
+    // A frame's time: what the pool reads meanwhile comes in with the first reading, in one paint.
+    m_batch.setInterval(16);
+    m_batch.setSingleShot(true);
+    connect(&m_batch, &QTimer::timeout, this, &PictureFolder::takeResults);
     connect(&m_watch, &FolderWatch::changed, this, &PictureFolder::refresh);
-    m_worker->start();
 }
 
 PictureFolder::~PictureFolder()
@@ -70,6 +78,7 @@ void PictureFolder::setFolder(const QString &folder)
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     m_picture = QImage();
     m_pictureName.clear();
+    m_readFrom = 0;
     m_worker->cancelBefore(m_generation + 1);
     emit entriesAboutToBeReplaced();
     m_entries.clear();
@@ -165,6 +174,7 @@ void PictureFolder::refresh()
         emit entriesReplaced();
     }
     m_worker->post(std::move(jobs));
+    rankReadings();
     QStringList files;
     for (const Entry &entry : std::as_const(m_entries)) {
         if (entry.kind == EntryKind::RegularFile) {
@@ -188,12 +198,49 @@ ThumbnailWorker::Job PictureFolder::jobFor(const Entry &entry, bool keepPicture)
     return job;
 }
 
-void PictureFolder::take(ThumbnailWorker::Result result)
+void PictureFolder::readFrom(int row)
+{
+    if (row != m_readFrom) {
+        m_readFrom = row;
+        rankReadings();
+    }
+}
+
+void PictureFolder::rankReadings()
+{
+    const int count = int(m_entries.size());
+    const int from = std::clamp(m_readFrom, 0, std::max(count - 1, 0));
+    QHash<QString, int> rank;
+    for (int row = 0; row < count; ++row) {
+        if (m_entries.at(row).state == State::Waiting) {
+            rank.insert(m_entries.at(row).name, (row - from + count) % count);
+        }
+    }
+    m_worker->reorder(rank);
+}
+
+void PictureFolder::takeResults()
+{
+    int first = int(m_entries.size());
+    int last = -1;
+    for (ThumbnailWorker::Result &result : m_worker->takeResults()) {
+        const int row = take(std::move(result));
+        if (row >= 0) {
+            first = std::min(first, row);
+            last = std::max(last, row);
+        }
+    }
+    if (last >= 0) {
+        emit entriesUpdated(first, last);
+    }
+}
+
+int PictureFolder::take(ThumbnailWorker::Result result)
 {
     const ThumbnailWorker::Job &job = result.job;
     const int row = rowOf(job.name);
     if (row < 0 || m_entries.at(row).readingGeneration != job.generation) {
-        return; // the file went, or changed and is read again
+        return -1; // the file went, or changed and is read again
     }
     Entry &entry = m_entries[row];
     entry.size = result.size;
@@ -212,7 +259,6 @@ void PictureFolder::take(ThumbnailWorker::Result result)
             PictureSupply::folderName.toString() + QLatin1Char('/') + job.name, *result.refusal);
         entry.thumbnail = QImage();
     }
-    emit entriesUpdated(row, row);
     emit entryRead(row);
     if (job.keepPicture) {
         m_pictureName = job.name;
@@ -221,6 +267,7 @@ void PictureFolder::take(ThumbnailWorker::Result result)
         m_picture = result.picture;
         emit pictureReady(job.name, m_picture);
     }
+    return row;
 }
 
 void PictureFolder::requestPicture(int row)

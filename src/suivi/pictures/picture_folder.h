@@ -7,12 +7,14 @@
 
 #include <QImage>
 #include <QObject>
+#include <QTimer>
 #include <memory>
 
 // The entries of the game's picture folder in listing order, as the game will deal them: the pictures
 // numbered in the order the game's own picture supply takes them, the entries it steps over with why,
-// and, as the game's own loader reads each picture beside the window, its size and thumbnail or the error
-// the game would show. Follows the folder's changes while it is open, and moves or trashes its pictures.
+// and, as the game's own loader reads the pictures beside the window (those in view first), each one's size
+// and thumbnail or the error the game would show. Follows the folder's changes while it is open, and moves or
+// trashes its pictures.
 class PictureFolder : public QObject
 {
     Q_OBJECT
@@ -63,6 +65,9 @@ public:
     void setFolder(const QString &folder);
     // While held, nothing is read: the page holds the reading until it has shown the list.
     void holdReading(bool held) { m_worker->setHeld(held); }
+    // The rows waiting to be read are read from `row` on first (the first row in view: those in view, then
+    // those below them), then those above it; kept for the listings that follow.
+    void readFrom(int row);
     // Lists the folder again, keeping what was read of the files that did not change.
     void refresh();
     // How long the folder waits, after it last changed, before it lists it again, and after a listing
@@ -103,13 +108,17 @@ signals:
     void pictureReady(const QString &name, const QImage &picture);
     // After every listing, first or again.
     void listed();
-    // A row's reading came in.
+    // A row's reading came in. Readings come in batches, each followed by one entriesUpdated over them,
+    // so that a folder of pictures read at once costs a few paints, not one each.
     void entryRead(int row);
 
 private:
     QList<Entry> listEntries(DirectorySnapshot::Status &status) const;
     ThumbnailWorker::Job jobFor(const Entry &entry, bool keepPicture) const;
-    void take(ThumbnailWorker::Result result);
+    void takeResults();
+    // The row updated, or -1 when the result is out of date.
+    int take(ThumbnailWorker::Result result);
+    void rankReadings();
 
     QString m_folder;
     DirectorySnapshot::Status m_status = DirectorySnapshot::Status::Missing;
@@ -119,6 +128,8 @@ private:
     qreal m_devicePixelRatio = 1;
     QSize m_previewBox;
     quint64 m_generation = 0;
+    int m_readFrom = 0;
+    QTimer m_batch; // gathers the readings that come in while it runs
     QString m_pictureName; // the whole picture kept for the preview, and what it was read from
     qint64 m_pictureSize = 0, m_pictureModified = 0;
     QImage m_picture;

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableView>
@@ -112,7 +113,9 @@ PicturesPage::PicturesPage(PicturesPageOptions options, QWidget *parent)
             m_pictures->requestPicture(row); // read again if it changed
         }
     });
-    connect(m_pictures, &PictureFolder::entryRead, this, &PicturesPage::showStatus);
+    connect(m_pictures, &PictureFolder::entriesUpdated, this, &PicturesPage::showStatus);
+    connect(
+        m_table->verticalScrollBar(), &QScrollBar::valueChanged, this, &PicturesPage::readRowsInViewFirst);
     connect(
         m_pictures, &PictureFolder::pictureReady, this, [this](const QString &name, const QImage &picture) {
             if (name != m_shownName) {
@@ -226,6 +229,7 @@ bool PicturesPage::eventFilter(QObject *watched, QEvent *event)
     // The pictures are read once the list is on the screen, so that reading them never delays it.
     if (event->type() == QEvent::Paint && watched == m_table->viewport() && m_opened && !m_listShown) {
         m_listShown = true;
+        readRowsInViewFirst();
         QTimer::singleShot(0, m_pictures, [pictures = m_pictures] { pictures->holdReading(false); });
     }
     return QWidget::eventFilter(watched, event);
@@ -368,6 +372,11 @@ void PicturesPage::showCurrent()
     }
     m_preview->setPicture(entry.name, {}, QStringLiteral("Lecture de l'image…"));
     m_pictures->requestPicture(current.row());
+}
+
+void PicturesPage::readRowsInViewFirst()
+{
+    m_pictures->readFrom(std::max(m_table->rowAt(0), 0));
 }
 
 void PicturesPage::showStatus()

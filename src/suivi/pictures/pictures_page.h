@@ -72,6 +72,7 @@ protected:
 private:
     void showCurrent();
     void showStatus();
+    void readRowsInViewFirst();
     void selectFirstPicture();
     void selectPicture(const QString &name);
     void updateOrderButtons();

@@ -3,21 +3,20 @@
 
 #include "bitmap/bitmap_refusal.h"
 
+#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
-#include <QThread>
-#include <QWaitCondition>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// One thread beside the window's that reads pictures with the game's own loader, so that a folder of
-// large photos never holds the window up. Jobs run in the order posted, a picture wanted for the preview
-// first; each result goes to the callback, on this thread.
-class ThumbnailWorker : public QThread
+// Reads pictures with the game's own loader on the picture pool (platform/work_pool.h), so that a folder of
+// large photos never holds the window up. A picture wanted for the preview goes first, then the jobs in
+// the order posted or as reorder last ranked them. The results wait in a batch: `ready` is called, on a
+// pool thread, when a result comes to an empty batch, and takeResults hands the whole batch over.
+class ThumbnailWorker
 {
 public:
     struct Job
@@ -40,32 +39,30 @@ public:
         QImage picture; // only when the job asked to keep it, at the size its largest box shows
         std::optional<BitmapRefusal> refusal; // why the game would refuse the file
     };
-    using Delivery = std::function<void(Result)>;
 
-    explicit ThumbnailWorker(Delivery deliver);
-    // Stops after the picture under way.
-    ~ThumbnailWorker() override;
+    explicit ThumbnailWorker(std::function<void()> ready);
+    // Drops what has not begun and waits for the pictures under way.
+    ~ThumbnailWorker();
+    ThumbnailWorker(const ThumbnailWorker &) = delete;
+    ThumbnailWorker &operator=(const ThumbnailWorker &) = delete;
 
-    // Many at once: one wake of the thread, not one each.
     void post(std::vector<Job> jobs);
-    // Goes before every job posted and not yet begun; replaces an earlier one not yet begun.
+    // Goes before every job posted and not yet begun, and once begun stands for the one of its file and
+    // generation; replaces an earlier one not yet begun.
     void postUrgent(Job job);
+    // The jobs not yet begun, lowest rank first; a name not ranked keeps its place after the ranked ones.
+    void reorder(const QHash<QString, int> &rank);
     void cancelBefore(quint64 generation);
     // While held, jobs wait: the window's first paint of a list goes before any reading.
     void setHeld(bool held);
+    // The results read since the last call, in the order they were read.
+    std::vector<Result> takeResults();
 
-    // What the game's loader makes of the file at `job.path`; called on the worker's thread.
+    // What the game's loader makes of the file at `job.path`; called on a pool thread.
     static Result read(const Job &job);
 
-protected:
-    void run() override;
+    struct Queue;
 
 private:
-    Delivery m_deliver;
-    QMutex m_mutex;
-    QWaitCondition m_wake;
-    std::deque<Job> m_jobs;
-    std::optional<Job> m_urgent;
-    bool m_stopping = false;
-    bool m_held = false;
+    std::shared_ptr<Queue> m_queue; // shared with the pool's tasks, which may outlive the worker
 };

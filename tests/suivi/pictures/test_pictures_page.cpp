@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/controls.h"
 #include "platform/proportional.h"
+#include "platform/work_pool.h"
 #include "registry.h"
 #include "suivi/photos/import_dialog.h"
 #include "suivi/photos/import_panel.h"
@@ -20,12 +21,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
+#include <numeric>
 
 namespace {
 
@@ -263,6 +267,74 @@ private slots:
         QTRY_VERIFY(
             page.status().startsWith(QStringLiteral("5 images, montrées à tour de rôle dans cet ordre, "
                                                     "dont 1 que le jeu refusera")));
+    }
+
+    // The chosen picture is read first, for the preview, then the rows in view, before the rows far below
+    // or above them; after a scroll, the rows it brought into view. One thread of the picture pool, so that
+    // the readings come in the order they were taken.
+    void rowsInViewReadFirst_data()
+    {
+        QTest::addColumn<int>("scrolledTo"); // the row brought to the top of the view
+        QTest::newRow("at the top") << 0;
+        QTest::newRow("in the middle") << 20;
+        QTest::newRow("at the end") << 39;
+    }
+    void rowsInViewReadFirst()
+    {
+        QFETCH(int, scrolledTo);
+        QTemporaryDir dir;
+        constexpr int count = 40;
+        const auto name = [](int i) { return QStringLiteral("p%1.bmp").arg(i, 2, 10, QLatin1Char('0')); };
+        for (int i = 0; i < count; ++i) {
+            writePicture(dir.filePath(name(i)), { 30, 20 });
+        }
+        QThreadPool &pool = picturePool();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+        PicturesPage page(optionsFor(dir.path()));
+        page.resize(700, 500);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        PictureFolder &pictures = picturesOf(page);
+        QTableView &table = tableOf(page);
+        QTRY_VERIFY(allRead(pictures));
+        select(page, name(5));
+
+        // Every picture written again, so that each is read anew once the folder is listed again.
+        pictures.holdReading(true);
+        for (int i = 0; i < count; ++i) {
+            writePicture(dir.filePath(name(i)), { 20, 30 });
+        }
+        page.reload();
+        QCOMPARE(pictures.counts().waiting, count);
+        table.scrollTo(modelOf(page).index(scrolledTo, 0), QAbstractItemView::PositionAtTop);
+        const int first = table.rowAt(0);
+        int last = table.rowAt(table.viewport()->height() - 1);
+        last = last < 0 ? count - 1 : last;
+        QVERIFY2(first >= 0 && last - first >= 2 && last - first < count / 4,
+            qPrintable(QStringLiteral("rows %1 to %2 in view").arg(first).arg(last)));
+        QSignalSpy read(&pictures, &PictureFolder::entryRead);
+        pictures.holdReading(false);
+        QTRY_VERIFY(allRead(pictures));
+
+        QList<int> order;
+        for (const QList<QVariant> &arguments : std::as_const(read)) {
+            order << arguments.at(0).toInt();
+        }
+        QList<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QList<int> everyRow(count);
+        std::iota(everyRow.begin(), everyRow.end(), 0);
+        QCOMPARE(sorted, everyRow); // each once
+        QList<int> inView;
+        for (int row = first; row <= last; ++row) {
+            if (row != 5) {
+                inView << row;
+            }
+        }
+        QCOMPARE(order.first(), 5);
+        QCOMPARE(order.mid(1, inView.size()), inView);
     }
 
     // The copies of a picture at the deal's sizes and tops, in boxes of the size the game fits to the screen,
