@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,42 +36,6 @@ namespace {
 
 constexpr int photoCount = 50;
 const QSize photoSize(4000, 3000);
-
-// A window that asks to be painted every 16 ms and notes the longest wait between two paints.
-class TickingWindow : public QWidget
-{
-public:
-    TickingWindow()
-    {
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        m_timer.start();
-    }
-    void restart()
-    {
-        m_last = 0;
-        m_longest = 0;
-        m_clock.start();
-    }
-    double longestGapMs() const { return m_longest; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), (m_frames++ % 2) ? Qt::darkCyan : Qt::darkBlue);
-        const double now = m_clock.nsecsElapsed() / 1e6;
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    double m_last = 0;
-    double m_longest = 0;
-    int m_frames = 0;
-};
 
 // A camera-like photo: smooth colour with some texture, so that it compresses as photos do.
 QImage cameraPhoto()
@@ -141,7 +104,7 @@ QString spread(std::vector<double> values)
     return texts.join(QStringLiteral(", "));
 }
 
-double importBatch(const QStringList &photos, const QString &folder, int side, TickingWindow &window)
+double importBatch(const QStringList &photos, const QString &folder, int side, bench::TickingWindow &window)
 {
     ImportBatch batch(photos, { folder, Framing::Crop, side });
     QEventLoop loop;
@@ -177,7 +140,7 @@ int main(int argc, char **argv)
     const int eighths = jpegEighths(photoSize, Framing::Crop, side);
     const QString djpegProgram = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
 
-    TickingWindow window;
+    bench::TickingWindow window;
     window.resize(400, 300);
     window.show();
     bench::settle();

@@ -12,34 +12,6 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
-#include <cerrno>
-
-#ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-// Qt's low priority does nothing for Linux's ordinary threads: the thread is made nicer by hand, so that
-// the window's thread, and the machine's other programs, come first where the cores are all busy.
-void yieldToTheWindow()
-{
-#ifdef Q_OS_LINUX
-    thread_local bool lowered = false;
-    if (!lowered) {
-        lowered = true;
-        const pid_t thread = gettid();
-        errno = 0;
-        const int nice = getpriority(PRIO_PROCESS, id_t(thread));
-        if (errno == 0) {
-            setpriority(PRIO_PROCESS, id_t(thread), std::min(nice + 10, 19));
-        }
-    }
-#endif
-}
-
-} // namespace
 
 ImportBatch::ImportBatch(QStringList photos, ImportSettings settings, QObject *parent)
     : QObject(parent)
@@ -112,12 +84,11 @@ void ImportBatch::wait()
 void ImportBatch::launch(int index)
 {
     ++m_tasks;
-    picturePool().start([this, index] { convert(index); });
+    startPictureTask([this, index] { convert(index); });
 }
 
 void ImportBatch::convert(int index)
 {
-    yieldToTheWindow();
     const auto cancelled = [this] { return m_gate.isCancelled(); };
     if (index == 0 && !cancelled()) {
         emit photoStarted(0, QFileInfo(m_photos.at(0)).fileName());

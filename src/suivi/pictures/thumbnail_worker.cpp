@@ -47,7 +47,7 @@ void startTasks(const std::shared_ptr<Queue> &queue)
     while (!queue->held && !queue->stopping && queue->starting < waiting
         && queue->starting + queue->reading < pool.maxThreadCount()) {
         ++queue->starting;
-        pool.start([queue] { runOne(queue); });
+        startPictureTask([queue] { runOne(queue); });
     }
 }
 
