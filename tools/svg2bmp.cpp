@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// svg2bmp: renders one SVG drawing to PNG or 24-bit BMP pictures at given sizes.
+// svg2bmp: renders one SVG drawing to PNG or 24-bit BMP pictures at given sizes, or to a Windows icon.
 // Used at build time only, so the programs themselves need no SVG module.
 //
-//   svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [OUT WIDTH HEIGHT]... [--background=#RRGGBB]
+//   svg2bmp IN.svg OUT.(png|bmp|ico) WIDTH HEIGHT [OUT WIDTH HEIGHT]... [--background=#RRGGBB]
 //
 // One run renders every size asked, so a drawing wanted at many sizes starts the tool once.
 // PNG keeps the drawing's transparency unless a background is given; BMP is always
-// opaque (24 bits per pixel), drawn over the background colour, white by default.
+// opaque (24 bits per pixel), drawn over the background colour, white by default. An ICO holds the
+// square drawing at 16, 24, 32 and 48 pixels and at WIDTH (at most 256), each stored as PNG.
 
+#include <QBuffer>
 #include <QColor>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,7 +28,7 @@ namespace {
 int usage(const char *message)
 {
     std::fprintf(stderr,
-        "svg2bmp: %s\nusage: svg2bmp IN.svg OUT.(png|bmp) WIDTH HEIGHT [OUT WIDTH HEIGHT]... "
+        "svg2bmp: %s\nusage: svg2bmp IN.svg OUT.(png|bmp|ico) WIDTH HEIGHT [OUT WIDTH HEIGHT]... "
         "[--background=#RRGGBB]\n",
         message);
     return 2;
@@ -57,38 +60,86 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
     defaultHandler(type, context, message);
 }
 
+enum class Kind { Png, Bmp, Icon };
+
 struct Output
 {
     QString path;
     QSize size;
-    bool bmp;
+    Kind kind;
 };
 
-int render(QSvgRenderer &renderer, const Output &output, std::optional<QColor> background)
+QImage draw(QSvgRenderer &renderer, QSize size, const std::optional<QColor> &background)
 {
-    if (output.bmp && !background)
-        background = QColor(Qt::white);
-    QImage image(output.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background ? *background : QColor(Qt::transparent));
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), output.size));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+// Qt's icon writer stores a single picture, and the Windows shell wants one for each size it shows:
+// the icon file is written here, its entries PNG-encoded, as Windows reads them since Vista.
+QByteArray iconFile(QSvgRenderer &renderer, int side, const std::optional<QColor> &background)
+{
+    QList<int> sides;
+    for (const int small : { 16, 24, 32, 48 }) {
+        if (small < side)
+            sides << small;
     }
+    sides << side;
+    QList<QByteArray> pngs;
+    for (const int s : sides) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        draw(renderer, QSize(s, s), background).save(&buffer, "PNG");
+        pngs << buffer.data();
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(sides.size());
+    quint32 offset = 6 + 16 * sides.size();
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        const quint8 stored = sides[i] >= 256 ? 0 : quint8(sides[i]); // 0 stands for 256
+        out << stored << stored << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+            << quint32(pngs[i].size()) << offset;
+        offset += pngs[i].size();
+    }
+    for (const QByteArray &png : pngs)
+        out.writeRawData(png.constData(), png.size());
+    return bytes;
+}
+
+QByteArray encoded(QSvgRenderer &renderer, const Output &output, std::optional<QColor> background)
+{
+    if (output.kind == Kind::Icon)
+        return iconFile(renderer, output.size.width(), background);
+    if (output.kind == Kind::Bmp && !background)
+        background = QColor(Qt::white);
+    QImage image = draw(renderer, output.size, background);
     // With a background the picture is opaque: store it without an alpha channel.
-    if (output.bmp)
+    if (output.kind == Kind::Bmp)
         image = image.convertToFormat(QImage::Format_RGB888);
     else if (background)
         image = image.convertToFormat(QImage::Format_RGB32);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, output.kind == Kind::Bmp ? "BMP" : "PNG"))
+        return {};
+    return buffer.data();
+}
 
+int render(QSvgRenderer &renderer, const Output &output, std::optional<QColor> background)
+{
+    const QByteArray bytes = encoded(renderer, output, background);
+    if (bytes.isEmpty())
+        return failure(QStringLiteral("cannot encode %1").arg(output.path));
     // Written through a save file so that a failed run never leaves a half picture for the build to trust.
     QSaveFile file(output.path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(QStringLiteral("cannot write %1: %2").arg(output.path, file.errorString()));
-    if (!image.save(&file, output.bmp ? "BMP" : "PNG"))
-        return failure(QStringLiteral("cannot encode %1").arg(output.path));
-    if (!file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return failure(QStringLiteral("cannot write %1: %2").arg(output.path, file.errorString()));
     return 0;
 }
@@ -127,9 +178,15 @@ int main(int argc, char **argv)
         if (!width || !height)
             return usage("width and height must be positive integers");
         const QString suffix = QFileInfo(args[i]).suffix().toLower();
-        if (suffix != QLatin1String("png") && suffix != QLatin1String("bmp"))
-            return usage("output must end in .png or .bmp");
-        outputs.append({ args[i], QSize(*width, *height), suffix == QLatin1String("bmp") });
+        if (suffix != QLatin1String("png") && suffix != QLatin1String("bmp")
+            && suffix != QLatin1String("ico"))
+            return usage("output must end in .png, .bmp or .ico");
+        const Kind kind = suffix == QLatin1String("bmp") ? Kind::Bmp
+            : suffix == QLatin1String("ico")             ? Kind::Icon
+                                                         : Kind::Png;
+        if (kind == Kind::Icon && (*width != *height || *width > 256))
+            return usage("an icon is square, 256 pixels at most");
+        outputs.append({ args[i], QSize(*width, *height), kind });
     }
 
     const QString input = args[0];
