@@ -39,7 +39,7 @@ void paintPlot(QPainter &painter, const ChartLayout &layout, const QList<ChartBa
         for (const int value : { bar.correct, bar.partial, bar.incorrect }) {
             if (value > 0) {
                 const QColor colour = chartSeriesColour(series);
-                painter.setPen(QPen(colour.darker(120), 0));
+                painter.setPen(QPen(colour.darker(120), 1));
                 painter.setBrush(colour);
                 const qreal top = layout.position(i, base + value).y();
                 painter.drawRect(QRectF(x, top, width, layout.position(i, base).y() - top));
@@ -90,13 +90,13 @@ void paintChart(QPainter &painter, const ChartLayout &layout, const QList<ChartB
     const QRectF &plot = layout.plot;
     const qreal left = onPixel(plot.left());
     const qreal bottom = onPixel(plot.bottom());
-    painter.setPen(QPen(gridColour, 0));
+    painter.setPen(QPen(gridColour, 1));
     for (const ChartText &label : layout.valueLabels) {
         const qreal y = onPixel(label.rect.center().y());
         painter.drawLine(QPointF(left - tick, y), QPointF(plot.right(), y));
     }
     // Upright lines would only cross the bars; the ticks under the axis mark the dates shown.
-    painter.setPen(QPen(axisColour, 0));
+    painter.setPen(QPen(axisColour, 1));
     painter.drawLine(QPointF(left, plot.top()), QPointF(left, bottom));
     if (layout.barCount > 0) { // an empty chart has no dates to stand on a line
         painter.drawLine(QPointF(left, bottom), QPointF(plot.right(), bottom));
@@ -121,7 +121,7 @@ void paintChart(QPainter &painter, const ChartLayout &layout, const QList<ChartB
     painter.setFont(fonts.legend);
     for (int series = 0; series < layout.legend.size(); ++series) {
         const LegendEntry &entry = layout.legend.at(series);
-        painter.setPen(QPen(chartSeriesColour(series).darker(120), 0));
+        painter.setPen(QPen(chartSeriesColour(series).darker(120), 1));
         painter.setBrush(chartSeriesColour(series));
         painter.drawRect(entry.swatch.adjusted(0.5, 0.5, -0.5, -0.5));
         painter.setPen(textColour);
