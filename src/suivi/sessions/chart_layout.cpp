@@ -92,8 +92,9 @@ ChartLayout layOut(QSizeF size, const QList<ChartBar> &bars, qreal widestLabel, 
             = std::max(valuesWidth, labelMetrics.horizontalAdvance(layout.valueLabels.constLast().text));
     }
 
-    // The plot leaves room beside it for the half of the oldest and newest dates that its bars' share does
-    // not.
+    // The newest date stands under the last bar, half a share from the plot's right edge: where it is wider
+    // than a share, the plot ends short enough for the rest of it (the right edge solved for that), and
+    // starts late enough for the first date shown.
     qreal left = content.left() + valuesWidth + labelGap + tick;
     qreal right = content.right();
     const qreal n = std::max<qreal>(1, qreal(bars.size()));
