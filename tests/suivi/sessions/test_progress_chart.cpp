@@ -275,6 +275,7 @@ private slots:
         QTest::newRow("three sessions") << QSize(460, 300) << 3;
         QTest::newRow("sixty sessions") << QSize(460, 300) << 60;
         QTest::newRow("the smallest chart") << QSize(260, 200) << 60;
+        QTest::newRow("more sessions than pixels") << QSize(460, 300) << 3000;
     }
 
     // Points on the plot's edges, at 0 and at the top, are cut at the plot's edges: the series' colours are
@@ -294,8 +295,14 @@ private slots:
         const ChartLayout &layout = chart.chartLayout();
         QCOMPARE(layout.values.top, 10);
         const QImage image = rendered(chart);
-        QVERIFY(near(image.pixel(layout.position(1, 10).toPoint() + QPoint(0, 1)), chartSeriesColour(3), 2));
-        QVERIFY(near(image.pixel(layout.position(0, 0).toPoint() - QPoint(0, 1)), chartSeriesColour(3), 2));
+        // Each point is drawn, up to the plot's edge.
+        for (int i = 0; i < sessions; ++i) {
+            const QPoint inside = i % 2 == 0 ? QPoint(0, -1) : QPoint(0, 1);
+            const QPointF point = layout.position(i, figures.at(i).at(3));
+            QVERIFY2(
+                near(image.pixel(QPoint(int(point.x()), int(point.y())) + inside), chartSeriesColour(3), 2),
+                qPrintable(QString::number(i)));
+        }
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRectF pixel(x, y, 1, 1);
