@@ -127,6 +127,6 @@ if(CLASSER_DPKG_SHLIBDEPS)
 else()
   # What dpkg-shlibdeps finds on Debian 12, for machines without dpkg-dev.
   string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS ${CPACK_DEBIAN_PACKAGE_DEPENDS}
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6charts6 (>= 6.4.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6network6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6network6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), libstdc++6 (>= 12)")
 endif()
 include(CPack)

@@ -9,16 +9,13 @@ BUILD=${CLASSER_BUILD_DIR:-$ROOT/build}
 # the programs and the tests draw with (scripts/check-packages checks it). Where the releases differ, each
 # gets its own names; a later release takes Debian 13's. qt6-svg-dev is for the build alone: svg2bmp (tools/)
 # renders the art and the pictograms with it, and no program links Qt SVG.
-PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev qt6-charts-dev libgl-dev libegl-dev
+PACKAGES=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-svg-dev libgl-dev libegl-dev
   libglu1-mesa-dev qt6-image-formats-plugins libheif-dev libheif-examples python3 xvfb xauth xdotool xclip
   x11-utils imagemagick fonts-urw-base35 fonts-liberation fonts-dejavu-core openbox tint2 weston qt6-wayland
   desktop-file-utils appstream dpkg-dev file qt6-translations-l10n)
 DEBIAN_CODENAME=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
-if [ "$DEBIAN_CODENAME" = bookworm ]; then
-  # Qt's OpenGL module is a package of its own; libheif carries its codecs.
-  PACKAGES+=(libqt6opengl6-dev)
-else
-  # qt6-base-dev holds the OpenGL module; libheif's codecs are plugins: the HEVC decoder for the photo
+if [ "$DEBIAN_CODENAME" != bookworm ]; then
+  # libheif's codecs are plugins (Debian 12's libheif carries them): the HEVC decoder for the photo
   # import, the encoder for heif-enc, with which the tests make their HEIC photos.
   PACKAGES+=(libheif-plugin-libde265 libheif-plugin-x265)
 fi

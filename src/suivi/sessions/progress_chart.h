@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "suivi/reading/journal_session.h"
+#include "suivi/sessions/chart_layout.h"
 
-#include <QChartView>
-
-class QBarSet;
-class QCategoryAxis;
-class QLineSeries;
-class QStackedBarSeries;
-class QValueAxis;
+#include <QWidget>
 
 // Checks by verdict (stacked bars) and games finished (a line), session after session in the order they
 // were played, so that progress over the weeks shows at a glance. Files that are not journals are left out.
-class ProgressChart : public QChartView
+// The pointer on a session's bar tells its figures, a click chooses it.
+class ProgressChart : public QWidget
 {
     Q_OBJECT
 
@@ -23,43 +18,35 @@ public:
     // sessions in the order to show; the signal gives back the index into this list.
     void setSessions(const QList<JournalSession> &sessions);
     // The sessions' dates, one per bar, numbered when a day has more than one.
-    QStringList categories() const { return m_categories; }
+    QStringList categories() const;
     // The dates the axis shows under their bars: one in k when all of them would not fit side by side, the
     // newest always.
-    QStringList shownLabels() const { return m_shownLabels; }
+    QStringList shownLabels() const;
     // One entry per bar: the index of its session in the list given to setSessions.
-    const QList<int> &sessionIndexes() const { return m_sessionIndexes; }
+    QList<int> sessionIndexes() const;
+    // Where everything is drawn at the widget's present size.
+    const ChartLayout &chartLayout() const { return m_layout; }
 
 signals:
     void sessionClicked(int sessionIndex);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    // Both axes fitted to the plot the chart has just laid out.
-    void fitAxes();
-    // Picks k from the plot's width, as small as lets the labels shown lie side by side.
-    void fitLabels();
-    // Picks the values' step from the plot's height, as small as leaves each of their labels room.
-    void fitValues();
-    // The tool tip of a bar, made when it is hovered.
-    QString tip(int bar) const;
+    ChartFonts fonts() const;
+    void layOut();
+    // The tip for a point: a bar's session, or a legend entry's name that the legend cuts short.
+    QString tipAt(QPointF point, QRect *area) const;
 
     QList<JournalSession> m_sessions;
-    QBarSet *m_correct;
-    QBarSet *m_partial;
-    QBarSet *m_incorrect;
-    QStackedBarSeries *m_bars;
-    QLineSeries *m_games;
-    QCategoryAxis *m_axisX;
-    QValueAxis *m_axisY;
-    QStringList m_categories;
-    qreal m_widestCategory = 0;
-    qreal m_newestWidth = 0;
-    int m_highest = 0; // of the bars and the line
-    qreal m_plotHeight = 0;
-    bool m_fitting = false;
-    QStringList m_shownLabels;
-    QList<int> m_sessionIndexes;
+    QList<ChartBar> m_bars;
+    qreal m_widestLabel = 0;
+    ChartLayout m_layout;
+    QRect m_tipArea; // of the tip shown, which moves on only once the pointer leaves it
 };

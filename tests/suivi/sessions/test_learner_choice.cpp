@@ -18,7 +18,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
-#include <QChart>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,10 +141,8 @@ private slots:
             qPrintable(view.detail->heading()->text()));
         window.resize(1024, 768);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const ProgressChart *chart = view.chart;
-        const QPointF tomsFirstBar
-            = chart->chart()->mapToPosition(QPointF(1, 0.5), chart->chart()->series().constFirst());
-        QTest::mouseMove(chart->viewport(), chart->mapFromScene(tomsFirstBar));
+        ProgressChart *chart = view.chart;
+        QTest::mouseMove(chart, chart->chartLayout().position(1, 0.5).toPoint());
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Tom : mardi 5 mars 2024, ")),
             qPrintable(QToolTip::text()));
