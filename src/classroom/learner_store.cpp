@@ -247,9 +247,15 @@ bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
     if (junctionElsewhere(images, sharedImages())) {
         removeFolderLink(images);
     }
+    if (isFolderLink(images) || QFileInfo::exists(images)) {
+        return true;
+    }
     // Relative where the system allows, so the whole of ~/Classer can be moved or copied to another machine.
-    if (!isFolderLink(images) && !QFileInfo::exists(images) && !makeFolderLink(images, sharedFromLearner)) {
+    if (const auto failure = makeFolderLink(images, sharedFromLearner)) {
         *error = QStringLiteral("impossible de créer le lien « %1 » vers « %2 »").arg(images, sharedImages());
+        if (failure->code != 0 || !failure->systemText.isEmpty()) {
+            *error += QStringLiteral(" : ") + frenchReason(*failure);
+        }
         return false;
     }
     return true;
