@@ -48,10 +48,12 @@ QFont designFont(const QString &family, int pixelHeight, bool bold)
 void useDialogFont()
 {
 #if defined(Q_OS_WIN)
-    // Qt takes the system's message font, which Wine maps to a serif face where Windows has Segoe UI:
-    // Tahoma, which both have, in the size the system asks.
+    // Qt takes the system's message font: Segoe UI on Windows, Tahoma under Wine, and a serif face where
+    // Wine lacks its own fonts. Tahoma, which both have, in the size the system asks; then sans-serif faces
+    // of Windows and of the Linux beneath Wine.
     QFont font = QApplication::font();
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Segoe UI") });
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("DejaVu Sans") });
     QApplication::setFont(font);
 #endif
 }
