@@ -26,6 +26,18 @@ bool isLearnerFolderName(const QString &folder)
     static const QRegularExpression pattern(QStringLiteral("^eleve-[1-9][0-9]{0,5}$"));
     return pattern.match(folder).hasMatch();
 }
+
+// A Windows junction at `link` that leads anywhere but `folder`.
+bool junctionElsewhere(const QString &link, const QString &folder)
+{
+    const QFileInfo info(link);
+    return info.isJunction()
+        && QFileInfo(info.junctionTarget())
+               .absoluteFilePath()
+               .compare(QFileInfo(folder).absoluteFilePath(), Qt::CaseInsensitive)
+        != 0;
+}
+
 // Qt's parser explains itself in English: the learners page and the launcher say it in French.
 QString parseProblem(const QJsonParseError &error)
 {
@@ -230,9 +242,20 @@ bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
         return false;
     }
     const QString images = folder.images();
+    // A junction holds an absolute path: once ~/Classer has moved it leads to the old place, and is made
+    // again.
+    if (junctionElsewhere(images, sharedImages())) {
+        removeFolderLink(images);
+    }
+    if (isFolderLink(images) || QFileInfo::exists(images)) {
+        return true;
+    }
     // Relative where the system allows, so the whole of ~/Classer can be moved or copied to another machine.
-    if (!isFolderLink(images) && !QFileInfo::exists(images) && !makeFolderLink(images, sharedFromLearner)) {
+    if (const auto failure = makeFolderLink(images, sharedFromLearner)) {
         *error = QStringLiteral("impossible de créer le lien « %1 » vers « %2 »").arg(images, sharedImages());
+        if (failure->code != 0 || !failure->systemText.isEmpty()) {
+            *error += QStringLiteral(" : ") + frenchReason(*failure);
+        }
         return false;
     }
     return true;

@@ -48,10 +48,13 @@ QFont designFont(const QString &family, int pixelHeight, bool bold)
 void useDialogFont()
 {
 #if defined(Q_OS_WIN)
-    // Qt takes the system's message font, which Wine maps to a serif face where Windows has Segoe UI:
-    // Tahoma, which both have, in the size the system asks.
+    // Qt takes the system's message font: Segoe UI on Windows, Tahoma under Wine, and a serif face where
+    // Wine lacks its own fonts. Tahoma, which both have, then sans-serif faces of Windows and of the Linux
+    // beneath Wine (Liberation Sans last: Wine drew it without its capital I at this size).
+    const QStringList families { QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+        QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans") };
     QFont font = QApplication::font();
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Segoe UI") });
+    font.setFamilies(families);
     QApplication::setFont(font);
 #endif
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
@@ -35,14 +36,14 @@ struct MountPointData
     // then the two names, each ended by a null character
 };
 
-bool makeJunction(const QString &link, const QString &absoluteTarget)
+std::optional<FileError> makeJunction(const QString &link, const QString &absoluteTarget)
 {
     const QString print = QDir::toNativeSeparators(QDir::cleanPath(absoluteTarget));
     const QString substitute = QStringLiteral("\\??\\") + print;
     const qsizetype namesBytes = (substitute.size() + 1 + print.size() + 1) * qsizetype(sizeof(wchar_t));
     const qsizetype dataBytes = 4 * qsizetype(sizeof(WORD)) + namesBytes;
     if (dataBytes > MAXIMUM_REPARSE_DATA_BUFFER_SIZE - 2 * qsizetype(sizeof(DWORD))) {
-        return false;
+        return FileError { ENAMETOOLONG, {} };
     }
     std::vector<std::byte> buffer(sizeof(MountPointData) + size_t(namesBytes));
     MountPointData header = {};
@@ -58,7 +59,7 @@ bool makeJunction(const QString &link, const QString &absoluteTarget)
 
     const QString native = QDir::toNativeSeparators(link);
     if (!::CreateDirectoryW(wide(native), nullptr)) {
-        return false;
+        return windowsError(::GetLastError());
     }
     const HANDLE handle = ::CreateFileW(wide(native), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -69,21 +70,27 @@ bool makeJunction(const QString &link, const QString &absoluteTarget)
     if (handle != INVALID_HANDLE_VALUE) {
         ::CloseHandle(handle);
     }
-    if (!made) {
-        ::RemoveDirectoryW(wide(native)); // still the empty folder just made
+    if (made) {
+        return std::nullopt;
     }
-    return made;
+    const DWORD error = ::GetLastError();
+    ::RemoveDirectoryW(wide(native)); // still the empty folder just made
+    return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ? FileError { ENOTSUP, {} }
+                                                                           : windowsError(error);
 }
 
 } // namespace
 #endif
 
-bool makeFolderLink(const QString &link, const QString &target)
+std::optional<FileError> makeFolderLink(const QString &link, const QString &target)
 {
 #if defined(Q_OS_WIN)
     return makeJunction(link, QFileInfo(link).dir().absoluteFilePath(target));
 #else
-    return QFile::link(target, link);
+    if (QFile::link(target, link)) {
+        return std::nullopt;
+    }
+    return FileError {};
 #endif
 }
 
@@ -119,6 +126,7 @@ bool moveToTrashBesideLink(const QString &folder, const QString &link, const QSt
     if (moveToTrash(folder)) {
         return true;
     }
+    // Put back; a link that cannot be made again is made at the learner's next game.
     if (linked) {
         makeFolderLink(link, target);
     }

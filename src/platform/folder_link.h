@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <QString>
+#include <optional>
 
 // A folder entry that leads to another folder, so that a learner's folder can hold the one shared picture
 // folder without a copy: a symbolic link on Unix, a directory junction on Windows, where a junction needs
 // no administrator rights and a symbolic link does.
 
 // Makes `link`, a new entry, lead to the folder `target`, given relative to the link's own folder. On Unix
-// the link keeps the relative path, so that the tree can be moved; a junction holds the absolute one. False
-// if nothing was made.
-bool makeFolderLink(const QString &link, const QString &target);
+// the link keeps the relative path, so that the tree can be moved; a junction holds the absolute one. The
+// failure, if nothing was made: on Windows why (a disk without junctions, as FAT and Wine's are), on Unix
+// with no reason given.
+std::optional<FileError> makeFolderLink(const QString &link, const QString &target);
 
 // True for a symbolic link or a junction, whether what it leads to exists or not (never followed).
 bool isFolderLink(const QString &path);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLockFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleFactory>
@@ -26,10 +27,14 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     SingleInstance instance;
+    // Starts made together take turns; one that finds the lock held for long goes on without it.
+    QLockFile starting(instance.startLockPath());
+    starting.tryLock(10000);
     if (instance.handOver(photos)) {
         return 0;
     }
     instance.listen();
+    starting.unlock();
     QtFrench::install();
     useDialogFont();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -3,6 +3,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -30,6 +31,14 @@ QString SingleInstance::defaultKey()
     return runtime.isEmpty() ? QStringLiteral("classer-suivi-%1").arg(qEnvironmentVariable("USER"))
                              : QDir(runtime).filePath(QStringLiteral("classer-suivi"));
 #endif
+}
+
+QString SingleInstance::startLockPath() const
+{
+    // Beside the socket where the key is its path, else in the user's temporary folder.
+    const QFileInfo key(m_key);
+    return key.isAbsolute() ? m_key + QStringLiteral(".lock")
+                            : QDir::temp().filePath(key.fileName() + QStringLiteral(".lock"));
 }
 
 bool SingleInstance::handOver(const QStringList &photos) const

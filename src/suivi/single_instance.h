@@ -25,6 +25,9 @@ public:
     bool listen();
 
     static QString defaultKey();
+    // A lock file of the channel, held while a start asks for the window and takes the channel: Windows
+    // starts one program per photo given to "Ouvrir avec", and they would otherwise each open a window.
+    QString startLockPath() const;
 
 signals:
     // A later start handed these over (possibly none): show the window and add them.

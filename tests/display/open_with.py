@@ -9,7 +9,8 @@ the learner's folder): a phone photo stored sideways with its EXIF orientation, 
 The picture folder must then hold one square BMP, upright, and nothing else. A second start with another
 photo, as a second "Open with" while the window is open, must end by itself and leave the photo to the
 window already there, which adds it. The four-object game started on the folder must show the first with
-its red corner at the top left of the largest copy. Exit status 77
+its red corner at the top left of the largest copy. Four starts made at once, as a file manager that starts
+the program once per photo makes them, must leave one window holding all four photos. Exit status 77
 (skipped) when a tool is missing.
 """
 
@@ -95,6 +96,37 @@ def hand_over_second(session, suivi, workdir, images):
                           f"{len(session.windows(TITLE))} after it")
 
 
+def start_together(run, suivi):
+    """Four starts at once, no window open yet: three hand their photo over and end, one window adds all."""
+    workdir = run.working_folder("classer-open-together-")
+    session = run.session(1024, 768, "together")
+    session.env["XDG_CONFIG_HOME"] = os.path.join(workdir, "config")
+    photos = []
+    for name, colour in (("un", "red"), ("deux", "blue"), ("trois", "green"), ("quatre", "yellow")):
+        photos.append(os.path.join(workdir, name + ".jpg"))
+        subprocess.run([CONVERT, "-size", "200x200", "xc:" + colour, photos[-1]], check=True)
+    starts = []
+    for photo in photos:
+        log = open(os.path.join(session.runtime, os.path.basename(photo) + ".log"), "wb")
+        starts.append(subprocess.Popen([suivi, photo], cwd=workdir, env=session.env, stdin=subprocess.DEVNULL,
+                                       stdout=log, stderr=log))
+        log.close()
+    run.at_end(lambda: [start.kill() for start in starts if start.poll() is None])
+    ended = session.wait_until(lambda: len([s for s in starts if s.poll() is not None]) >= 3 and starts, 30,
+                               "three of the four starts ended")
+    running = [start for start in ended if start.poll() is None]
+    statuses = sorted(start.returncode for start in ended if start.poll() is not None)
+    if len(running) != 1 or statuses != [0, 0, 0]:
+        raise TestFailure(f"{len(running)} starts still run, the others ended with {statuses}")
+    session.program = running[0]
+    images = os.path.join(workdir, "images")
+    wanted = ["deux.bmp", "quatre.bmp", "trois.bmp", "un.bmp"]
+    session.wait_until(lambda: sorted(os.listdir(images)) == wanted, 30, "the four photos added",
+                       name="together", program_runs=True)
+    if len(session.windows(TITLE)) != 1:
+        raise TestFailure(f"{len(session.windows(TITLE))} windows titled {TITLE!r}, expected one")
+
+
 def play_on_folder(run, game, workdir):
     board = Board(4, 650, 500)
     session = run.session(650, 500, "game")
@@ -137,7 +169,9 @@ def main(argv):
         add_photos(run, suivi, workdir, [os.path.join(photos, "portrait.jpg"), os.path.join(photos, "notes.jpg")])
         play_on_folder(run, game, workdir)
 
-    return runner.run(artifacts, [runner.Case("open with, then play", artifacts, play)], [CONVERT])
+    cases = [runner.Case("open with, then play", artifacts, play),
+             runner.Case("open with from four starts at once", artifacts, lambda run: start_together(run, suivi))]
+    return runner.run(artifacts, cases, [CONVERT])
 
 
 if __name__ == "__main__":
