@@ -43,7 +43,7 @@ def make_probe(folder):
     """The probe and its installer, built into `folder`; the installer's path."""
     program = os.path.join(folder, "probe.exe")
     setup = os.path.join(folder, "probe-setup.exe")
-    subprocess.run(["x86_64-w64-mingw32-gcc", "-municode", "-mwindows", "-O2", "-Wall", "-Wextra", "-Werror",
+    subprocess.run(["x86_64-w64-mingw32-gcc-posix", "-municode", "-mwindows", "-O2", "-Wall", "-Wextra", "-Werror",
                     os.path.join(HERE, "probe", "probe.c"), "-o", program], check=True)
     subprocess.run(["makensis", "-V2", f"-DOUT={setup}", f"-DPROGRAM={program}",
                     os.path.join(HERE, "probe", "probe.nsi")], check=True, stdout=subprocess.DEVNULL)

@@ -17,7 +17,8 @@ from pixels import TestFailure
 from xsession import XSession, _die_with_parent
 
 # Wine and the tools around it, and the Debian packages that bring them.
-TOOLS = {"wine": "wine", "wineserver": "wine", "makensis": "nsis", "x86_64-w64-mingw32-gcc": "gcc-mingw-w64-x86-64"}
+TOOLS = {"wine": "wine", "wineserver": "wine", "makensis": "nsis",
+         "x86_64-w64-mingw32-gcc-posix": "gcc-mingw-w64-x86-64-posix"}
 
 
 # The long time format of French Windows.
