@@ -11,8 +11,9 @@ started from its Start menu shortcut (its target, arguments and working folder),
 - with three learners and 95 journals in one learner's folder, the same shortcut: the chooser "Qui joue ?"
   covering the screen, that learner picked with the pointer, the journals archived before the game
   (names, bytes and dates kept), the game's journal numbered 1 again and the session noted;
-- "Suivi et images de Classer" given a JPEG photo as "Open with" gives it: the picture folder then holds it as
-  a BMP; the sessions read, archives included, exported to CSV with Ctrl+E and the dialog's Enter.
+- a JPEG photo dropped on "Suivi et images de Classer" (the shortcut's target given its path after the
+  shortcut's arguments): the picture folder then holds it as a square BMP; the sessions read, archives
+  included, exported to CSV with Ctrl+E and the dialog's Enter, and found there.
 
 On failure the screenshots of every step and the programs' output are kept in ARTIFACTS/<case>. Exit status
 77 (skipped) when a tool is missing.
