@@ -35,7 +35,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "launcher"))
 
 import runner  # noqa: E402
 from board import BANNER, Board  # noqa: E402
-from board_screen import write_picture  # noqa: E402
+from board_screen import wait_for_board, write_picture  # noqa: E402
 from chooser_display import LEARNERS  # noqa: E402
 from journal_match import Span, expect_same_journal, linux_play, read_journal  # noqa: E402
 from pixels import TestFailure  # noqa: E402
@@ -174,8 +174,9 @@ def test_chooser(installed):
         installed.start(board.title, session)
         box = installed.wait_for_screen(session, "chooser", chooser, "Qui joue ?")
         session.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
-        installed.wait_for_screen(session, "game", lambda shot: shot.at(1, 1) == BANNER
-                                  and not shot.region(colour, 0, 0, WIDTH, HEIGHT), board.title)
+        session.wait_until(lambda: session.windows(board.title), START_WITHIN, "the game after the choice",
+                           program_runs=True)
+        wait_for_board(session, board, "game")
         session.click(*board.leave_button.centre())
         session.expect_exit(30)
 
@@ -213,10 +214,14 @@ def test_suivi(installed):
         width, height = int.from_bytes(header[18:22], "little"), int.from_bytes(header[22:26], "little", signed=True)
         if header[:2] != b"BM" or width != abs(height):
             raise TestFailure(f"vacances.bmp is no square bitmap ({header[:2]!r}, {width} × {height})")
-        session.wait_until(lambda: session.windows("Ajouter des images"), 30, "the import dialog")
+        # Windows titles a dialog with the program's name after its own.
+        dialog = f"Ajouter des images - {SUIVI}"
+        session.wait_until(lambda: session.windows(dialog), 30, "the import dialog", program_runs=True)
         session.key("Escape")
-        session.wait_until(lambda: not session.windows("Ajouter des images"), 30, "the import dialog closed")
+        session.wait_until(lambda: not session.windows(dialog), 30, "the import dialog closed", "closed")
+        # The sessions page, then its export; Wine's Documents folder may be a link to the Unix home.
         csv_path = os.path.join(installed.prefix.user_folder(), "Documents", "suivi-classer.csv")
+        session.key("alt+c")
         session.key("ctrl+e")
         session.wait_until(lambda: session.windows("Exporter le tableau en CSV"), 30, "the export dialog", "export")
         session.key("Return")
