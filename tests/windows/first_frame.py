@@ -11,6 +11,7 @@ window is painted in; the two are run in turns on one Wine server kept running, 
 printed. A measurement, not a test.
 """
 
+import ntpath
 import os
 import shutil
 import statistics
@@ -35,8 +36,10 @@ TURNS = 7
 def first_frame(session, command, folder):
     started = time.monotonic()
     session.start(command, folder)
-    session.wait_until(lambda: session.shot().at(1, 1) == BANNER, 60, f"{command[0]}'s first frame",
-                       program_runs=True)
+    # Screenshots one after the other (a few milliseconds each), not at the waits' pace.
+    while session.shot().at(1, 1) != BANNER:
+        if session.program.poll() is not None or time.monotonic() > started + 60:
+            raise TestFailure(f"no first frame of {command[0]} within 60 s" + session.program_status())
     seconds = time.monotonic() - started
     session.program.terminate()
     session.program.wait(30)
@@ -54,7 +57,7 @@ def main(argv):
     try:
         prefix.make(session)
         prefix.run(session, [os.path.abspath(setup), "/S"], 300)
-        programs = os.path.dirname(read_shortcut(find_shortcut(prefix.start_menus(), "Classer des objets")).target)
+        programs = ntpath.dirname(read_shortcut(find_shortcut(prefix.start_menus(), "Classer des objets")).target)
         installed = prefix.unix_path(programs)
         shutil.copy(bare, installed)
         game = os.path.join(folder, "game")
@@ -62,6 +65,7 @@ def main(argv):
         os.makedirs(os.path.join(game, "personnalisation", "profil"))
         write_picture(os.path.join(game, "images", "p.bmp"))
         # One Wine server for every run, as on a machine where Wine already runs: each start is the program's.
+        prefix.end(session)
         subprocess.run(["wineserver", "--persistent"], env=prefix.environment(session), check=True, timeout=60)
         runs = {"classer.exe": [], os.path.basename(bare): []}
         for _ in range(TURNS):
