@@ -12,12 +12,24 @@ set(_classer_packaging "${_classer_source}/packaging")
 set(CLASSER_APP_ID fr.classer.Classer)
 # The day PROJECT_VERSION was released, for the AppStream data: change the two together.
 set(CLASSER_RELEASE_DATE 2026-12-16)
-set(CLASSER_DATA_DIR "${CMAKE_INSTALL_DATADIR}/classer")
-set(CLASSER_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/classer")
+if(WIN32)
+  # One folder holds it all on Windows: the programs, the DLLs that scripts/windows adds beside them, and
+  # the demo pictures in images\, where the launcher looks (CLASSER_BIN_TO_DATA).
+  set(CLASSER_BIN_DIR .)
+  set(CLASSER_DATA_DIR .)
+  set(CLASSER_DOC_DIR doc)
+  target_compile_definitions(classer-launch PRIVATE "CLASSER_BIN_TO_DATA=\".\"")
+  install(TARGETS classer-launch RUNTIME DESTINATION "${CLASSER_BIN_DIR}")
+  install(FILES "${_classer_source}/COPYING" DESTINATION "${CLASSER_DOC_DIR}")
+else()
+  set(CLASSER_BIN_DIR "${CMAKE_INSTALL_BINDIR}")
+  set(CLASSER_DATA_DIR "${CMAKE_INSTALL_DATADIR}/classer")
+  set(CLASSER_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/classer")
+endif()
 
-install(TARGETS classer classer3 RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS classer classer3 RUNTIME DESTINATION "${CLASSER_BIN_DIR}")
 if(TARGET classer-suivi)
-  install(TARGETS classer-suivi RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS classer-suivi RUNTIME DESTINATION "${CLASSER_BIN_DIR}")
 endif()
 
 # The demo pictures, exactly those made from resources/demo (the play folder may hold others).
@@ -59,6 +71,11 @@ if(UNIX AND NOT APPLE)
     RENAME "${CLASSER_APP_ID}.png")
 
   install(FILES "${_classer_packaging}/debian/copyright" DESTINATION "${CLASSER_DOC_DIR}")
+endif()
+
+# The Windows installer and zip are made by scripts/windows.
+if(WIN32)
+  return()
 endif()
 
 # The Debian package: `cpack -G DEB` in the build folder (scripts/package does it all).

@@ -11,6 +11,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <QDir>
+#include <fcntl.h>
+#include <io.h>
+#include <qt_windows.h>
 #endif
 
 namespace {
@@ -88,6 +93,41 @@ qint64 openBitmapFile(const QString &path, QFile &file)
         refuse(Reason::CannotOpen);
     }
     return info.st_size;
+#elif defined(Q_OS_WIN)
+    // Opened, then looked at through the handle: a device (a name such as "con.bmp" opens the console), a
+    // pipe or a folder swapped in after the first look is refused however the path led to it.
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+        nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            refuse(Reason::Missing);
+        }
+        if (error == ERROR_ACCESS_DENIED) {
+            refuse(Reason::ReadingDenied);
+        }
+        refuse(Reason::CannotOpen, qt_error_string(int(error)));
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        ::CloseHandle(handle);
+        refuse(Reason::NotRegularFile);
+    }
+    // Binary: the C library must not take a byte 0x1A for the end or a CR LF for one byte.
+    const int fd = ::_open_osfhandle(intptr_t(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        refuse(Reason::CannotOpen);
+    }
+    ::_setmode(fd, _O_BINARY);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::_close(fd);
+        refuse(Reason::CannotOpen);
+    }
+    return qint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
 #else
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {

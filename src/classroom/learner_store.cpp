@@ -5,6 +5,7 @@
 #include "classroom/pictograms.h"
 #include "classroom/regular_file.h"
 #include "platform/file_system.h"
+#include "platform/folder_link.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 
 namespace {
 const QString folderPrefix = QStringLiteral("eleve-");
+// Where a learner's images lead, from their folder.
+const QString sharedFromLearner = QStringLiteral("../images");
 
 // Only names this store makes are taken from the file, so an edited file cannot point a learner elsewhere.
 bool isLearnerFolderName(const QString &folder)
@@ -227,9 +230,8 @@ bool LearnerStore::prepareFolder(const Learner &learner, QString *error) const
         return false;
     }
     const QString images = folder.images();
-    // Relative, so the whole of ~/Classer can be moved or copied to another machine.
-    if (!QFileInfo(images).isSymLink() && !QFileInfo::exists(images)
-        && !QFile::link(QStringLiteral("../images"), images)) {
+    // Relative where the system allows, so the whole of ~/Classer can be moved or copied to another machine.
+    if (!isFolderLink(images) && !QFileInfo::exists(images) && !makeFolderLink(images, sharedFromLearner)) {
         *error = QStringLiteral("impossible de créer le lien « %1 » vers « %2 »").arg(images, sharedImages());
         return false;
     }
@@ -267,7 +269,9 @@ QString LearnerStore::add(const QString &name, const QString &pictogram)
     QList<Learner> learners = m_learners;
     learners << learner;
     if (!prepareFolder(learner, &problem) || !save(learners, &problem)) {
-        // Only what was just made, still empty, is taken away again.
+        // Only what was just made, still empty, is taken away again; the link first, as a Windows junction
+        // would be taken for a folder and emptied.
+        removeFolderLink(GameFolder(folderPath(learner)).images());
         QDir(folderPath(learner)).removeRecursively();
         return problem;
     }
@@ -304,7 +308,8 @@ QString LearnerStore::remove(int index)
         return problem;
     }
     const QString folder = folderPath(m_learners.at(index));
-    if (QFileInfo::exists(folder) && !moveToTrash(folder)) {
+    if (QFileInfo::exists(folder)
+        && !moveToTrashBesideLink(folder, GameFolder(folder).images(), sharedFromLearner)) {
         if (!save(m_learners, &problem)) {
             // The list on disk no longer names the learner, though their folder stayed: say so.
             m_learners = learners;

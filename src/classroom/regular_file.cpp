@@ -11,6 +11,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <QDir>
+#include <fcntl.h>
+#include <io.h>
+#include <qt_windows.h>
 #endif
 
 namespace RegularFile {
@@ -51,6 +56,39 @@ QString open(QFile &file, const QString &path, QIODevice::OpenMode mode)
     if (!file.open(
             fd, mode | (writing ? QIODevice::Append : QIODevice::NotOpen), QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        return frenchReason(FileError { 0, file.errorString() });
+    }
+    return {};
+#elif defined(Q_OS_WIN)
+    // Opened, then checked through the handle: a device name (CON, NUL) or a pipe put there meanwhile is
+    // refused. Appending only: every write lands at the end, whoever else writes.
+    const bool writing = mode.testFlag(QIODevice::WriteOnly);
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()),
+        writing ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return frenchReason(windowsError(::GetLastError()));
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        ::CloseHandle(handle);
+        return folder ? frenchReason(FileError { EISDIR, {} }) : notRegular;
+    }
+    // Binary, so that the C library neither adds nor takes away a CR.
+    const int fd
+        = ::_open_osfhandle(intptr_t(handle), (writing ? _O_WRONLY | _O_APPEND : _O_RDONLY) | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        return frenchReason(FileError { EMFILE, {} });
+    }
+    ::_setmode(fd, _O_BINARY);
+    if (!file.open(
+            fd, mode | (writing ? QIODevice::Append : QIODevice::NotOpen), QFileDevice::AutoCloseHandle)) {
+        ::_close(fd);
         return frenchReason(FileError { 0, file.errorString() });
     }
     return {};

@@ -2,10 +2,13 @@
 #include "journal/time_format.h"
 
 #include <QStringDecoder>
+#include <iterator>
 
 #if defined(Q_OS_UNIX)
 #include <clocale>
 #include <langinfo.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
 #else
 #include <QLocale>
 #endif
@@ -177,6 +180,68 @@ void translateQt(QtPattern &qt, QStringView pattern, const QString &designator)
     }
 }
 
+// A Windows picture into a C library pattern; *shortMarker tells a "t" (the designator's first letter) with
+// no "tt" beside it.
+QString translateWindows(QStringView picture, bool *shortMarker)
+{
+    QString out;
+    bool quoted = false;
+    bool shortSeen = false;
+    bool longSeen = false;
+    for (qsizetype i = 0; i < picture.size(); ++i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (i + 1 < picture.size() && picture.at(i + 1) == QLatin1Char('\'')) {
+                out += QLatin1Char('\''); // '' is a literal quote, inside or outside quoted text
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            continue;
+        }
+        if (quoted || !QStringView(u"hHmst").contains(c)) {
+            out += c == QLatin1Char('%') ? QStringLiteral("%%") : QString(c);
+            continue;
+        }
+        // A run of one letter is one field: one letter unpadded, two or more with a leading zero.
+        qsizetype run = 1;
+        while (i + run < picture.size() && picture.at(i + run) == c) {
+            ++run;
+        }
+        i += run - 1;
+        const bool padded = run > 1;
+        switch (c.unicode()) {
+        case 'h':
+            out += padded ? u"%I" : u"%-I";
+            break;
+        case 'H':
+            out += padded ? u"%H" : u"%-H";
+            break;
+        case 'm':
+            out += padded ? u"%M" : u"%-M";
+            break;
+        case 's':
+            out += padded ? u"%S" : u"%-S";
+            break;
+        default: // 't'
+            out += u"%p";
+            (padded ? longSeen : shortSeen) = true;
+            break;
+        }
+    }
+    *shortMarker = shortSeen && !longSeen;
+    return out;
+}
+
+#if defined(Q_OS_WIN)
+QString localeText(LCTYPE type)
+{
+    wchar_t text[LOCALE_NAME_MAX_LENGTH * 2];
+    const int length = ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text, int(std::size(text)));
+    return length > 1 ? QString::fromWCharArray(text, length - 1) : QString();
+}
+#endif
+
 #if defined(Q_OS_UNIX)
 // nl_langinfo answers in the codeset of LC_CTYPE, which may be a legacy one (fr_FR is ISO-8859-1).
 QString fromLocaleBytes(const char *bytes)
@@ -221,6 +286,10 @@ TimeFormat TimeFormat::fromProcessLocale()
     std::setlocale(LC_TIME, "");
     return TimeFormat(fromLocaleBytes(nl_langinfo(T_FMT)), fromLocaleBytes(nl_langinfo(AM_STR)),
         fromLocaleBytes(nl_langinfo(PM_STR)), fromLocaleBytes(nl_langinfo(T_FMT_AMPM)));
+#elif defined(Q_OS_WIN)
+    // The settings are read afresh at each call, so a change in the control panel is seen at the next one.
+    return fromWindowsPicture(
+        localeText(LOCALE_STIMEFORMAT), localeText(LOCALE_S1159), localeText(LOCALE_S2359));
 #else
     const QLocale locale = QLocale::system();
     return fromQtPattern(locale.timeFormat(QLocale::LongFormat), locale.amText(), locale.pmText());
@@ -241,6 +310,21 @@ TimeFormat TimeFormat::fromQtPattern(const QString &qtPattern, const QString &am
         format.m_twelveHour = qt.twelveHour;
     }
     return format;
+}
+
+TimeFormat TimeFormat::fromWindowsPicture(
+    const QString &picture, const QString &amText, const QString &pmText)
+{
+    bool shortMarker = false;
+    const QString pattern = translateWindows(picture, &shortMarker);
+    return shortMarker ? TimeFormat(pattern, amText.left(1), pmText.left(1))
+                       : TimeFormat(pattern, amText, pmText);
+}
+
+QString strftimeFromWindowsPicture(QStringView picture)
+{
+    bool shortMarker = false;
+    return translateWindows(picture, &shortMarker);
 }
 
 QString TimeFormat::format(QTime time) const

@@ -23,8 +23,12 @@ public:
     // Reads the process's regional settings (LC_ALL, LC_TIME, LANG on POSIX systems). Call it again when the
     // application learns that the settings changed.
     static TimeFormat fromProcessLocale();
-    // A QLocale time format ("HH:mm:ss", "h:mm:ss AP", quoted text; "t" dropped), as Windows gives it.
+    // A QLocale time format ("HH:mm:ss", "h:mm:ss AP", quoted text; "t" dropped).
     static TimeFormat fromQtPattern(const QString &qtPattern, const QString &amText, const QString &pmText);
+    // A time format of Windows' regional settings ("HH:mm:ss", "h:mm:ss tt", quoted text), with the
+    // region's designators; "t" writes their first letter.
+    static TimeFormat fromWindowsPicture(
+        const QString &picture, const QString &amText, const QString &pmText);
 
     QString format(QTime time) const;
     // hour 0 to 23, minute and second 0 to 59.
@@ -36,3 +40,7 @@ private:
     QStringList m_patterns[2];
     bool m_twelveHour = false; // its "h" fields are of a 12-hour clock
 };
+
+// A Windows time format picture as the C library pattern that writes the same ("h:mm:ss tt" is
+// "%-I:%M:%S %p"), so that both systems' settings go through one translation.
+QString strftimeFromWindowsPicture(QStringView picture);

@@ -5,10 +5,10 @@
 #include "classroom/session_index.h"
 #include "launcher/chooser_window.h"
 #include "launcher/game_run.h"
+#include "platform/command_line.h"
 #include "platform/failure.h"
 #include "platform/guard.h"
 
-#include <QDir>
 #include <cstdio>
 
 namespace {
@@ -26,7 +26,7 @@ int launch(const QString &program, const LaunchSetup &setup, const QStringList &
     if (!GameFolder(classer).prepare(setup.demoImages, &problem)) {
         note(problem);
     }
-    const QString programPath = QDir(setup.programsFolder).filePath(program);
+    const QString programPath = programFile(setup.programsFolder, program);
     if (program == QLatin1String("classer-suivi")) {
         const int status = runInFolder(programPath, classer, &problem, photos).status;
         if (status < 0) {

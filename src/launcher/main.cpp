@@ -4,6 +4,8 @@
 // share the machine, in the folder of the learner who says they play.
 #include "game/edition.h"
 #include "launcher/launch.h"
+#include "platform/command_line.h"
+#include "platform/control.h"
 #include "platform/translations.h"
 
 #include <QApplication>
@@ -17,7 +19,8 @@
 
 int main(int argc, char **argv)
 {
-    const QString program = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const QStringList arguments = programArguments(argc, argv);
+    const QString program = arguments.value(0);
     const bool suivi = program == QLatin1String("classer-suivi");
     if (program != QLatin1String("classer") && program != QLatin1String("classer3") && !suivi) {
         std::fprintf(stderr, "usage: classer-launch classer|classer3|classer-suivi [PHOTO...]\n");
@@ -26,13 +29,14 @@ int main(int argc, char **argv)
     // Photos from a file manager's "Open with", made absolute before the program starts in ~/Classer.
     // The editions take no command line: whatever a menu passes them is left out.
     QStringList photos;
-    for (int i = 2; suivi && i < argc; ++i) {
-        photos << QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i]));
+    for (qsizetype i = 1; suivi && i < arguments.size(); ++i) {
+        photos << QDir::current().absoluteFilePath(arguments.at(i));
     }
     // Qt reads no option from the command line either.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QtFrench::install();
+    useDialogFont();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mainicon.png")));
     // The chooser belongs to its edition's menu entry, whose icon the desktop shows for it: matched by the
     // entry's name on Wayland, and on X by the window's class, which is the application's name.

@@ -3,6 +3,7 @@
 
 #include "platform/exact.h"
 
+#include <QApplication>
 #include <QWidget>
 
 Control *controlOf(QWidget *widget)
@@ -30,10 +31,29 @@ QString installedFamily(const QString &designFamily)
 QFont designFont(const QString &family, int pixelHeight, bool bold)
 {
     QFont font(installedFamily(family));
+#if defined(Q_OS_WIN)
+    // Windows has the design's own fonts, but for Century Gothic, which comes with Office only; Wine has
+    // none of them and finds the Linux look-alikes. Named, else Qt falls back to the dialog font.
+    const QString arial = QStringLiteral("Arial");
+    font.setFamilies(family == QLatin1String("Century Gothic")
+            ? QStringList { family, installedFamily(family), arial, installedFamily(arial) }
+            : QStringList { arial, installedFamily(arial) });
+#endif
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+void useDialogFont()
+{
+#if defined(Q_OS_WIN)
+    // Qt takes the system's message font, which Wine maps to a serif face where Windows has Segoe UI:
+    // Tahoma, which both have, in the size the system asks.
+    QFont font = QApplication::font();
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Segoe UI") });
+    QApplication::setFont(font);
+#endif
 }
 
 void setFontPoints(QWidget *widget, int points)

@@ -56,5 +56,8 @@ inline const QColor WindowText { 0x00, 0x00, 0x00 };
 // A font of the design: family mapped to an installed look-alike, size as a pixel height.
 QFont designFont(const QString &family, int pixelHeight, bool bold = false);
 QString installedFamily(const QString &designFamily);
+// The adult's windows, the chooser and the message boxes in one named sans-serif face on every Windows,
+// Wine's included; nothing changes elsewhere. Call it once the application exists.
+void useDialogFont();
 // Applies a size in points to a widget's own font, as a pixel height at 96 dots per inch.
 void setFontPoints(QWidget *widget, int points);

@@ -41,13 +41,13 @@ std::optional<FileError> syncToDisk(const QString &path)
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
         nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return FileError { 0, qt_error_string(int(::GetLastError())) };
+        return windowsError(::GetLastError());
     }
     const bool synced = ::FlushFileBuffers(handle);
     const DWORD error = ::GetLastError();
     ::CloseHandle(handle);
     if (!synced) {
-        return FileError { 0, qt_error_string(int(error)) };
+        return windowsError(error);
     }
     return std::nullopt;
 #else

@@ -19,6 +19,11 @@ struct FileError
 // The C library answers in English where no French locale is installed, so the common reasons are ours.
 QString frenchReason(const FileError &error);
 
+#if defined(Q_OS_WIN)
+// A Windows error code (GetLastError) as a FileError whose number is the C library's of the same meaning.
+FileError windowsError(unsigned long code);
+#endif
+
 // Moves a file or folder into the user's trash, making the user's data folder first if need be. False if
 // it did not reach the trash; it is then where it was, as far as the system lets it be put back.
 bool moveToTrash(const QString &path);

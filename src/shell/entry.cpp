@@ -2,6 +2,7 @@
 #include "shell/entry.h"
 
 #include "game/reponse.h"
+#include "platform/control.h"
 #include "platform/translations.h"
 #include "shell/form1.h"
 
@@ -18,6 +19,7 @@ int runProgram(char *programName, const Edition &edition,
     char *argv[] = { programName ? programName : fallbackName, nullptr };
     QApplication app(argc, argv);
     QtFrench::install();
+    useDialogFont();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(edition.title);
     QApplication::setApplicationDisplayName(edition.title);

@@ -194,9 +194,7 @@ QImage placeholderPicture(int digit)
     QImage image(125, 125, QImage::Format_RGB32);
     image.fill(QColor(0x08, 0x42, 0x84));
     QPainter painter(&image);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(96);
-    font.setBold(true);
+    QFont font = designFont(QStringLiteral("Arial"), 96, true);
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(Qt::white);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // classer-suivi: the adult's follow-up window over the journals the game saved.
 #include "classroom/learner_store.h"
+#include "platform/command_line.h"
+#include "platform/control.h"
 #include "platform/translations.h"
 #include "suivi/single_instance.h"
 #include "suivi/suivi_window.h"
@@ -18,8 +20,8 @@ int main(int argc, char **argv)
     // The command line holds only photos to add ("Ouvrir avec" in a file manager): Qt reads no option of it.
     // Absolute, as the window already open that may take them runs in another folder.
     QStringList photos;
-    for (int i = 1; i < argc; ++i) {
-        photos << QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath();
+    for (const QString &argument : programArguments(argc, argv)) {
+        photos << QFileInfo(argument).absoluteFilePath();
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -29,6 +31,7 @@ int main(int argc, char **argv)
     }
     instance.listen();
     QtFrench::install();
+    useDialogFont();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setOrganizationName(QStringLiteral("Classer"));
     QApplication::setApplicationName(QStringLiteral("classer-suivi"));

@@ -126,6 +126,71 @@ private slots:
             = TimeFormat::fromQtPattern(qtPattern, QStringLiteral("am"), QStringLiteral("pm"));
         QCOMPARE(format.format(time), expected);
     }
+
+    // Windows' regional time formats, translated into the pattern the Linux side reads from the C library.
+    void translatesWindowsPicture_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("am");
+        QTest::addColumn<QString>("pm");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+
+        const QString none;
+        QTest::newRow("French") << "HH:mm:ss" << none << none << "%H:%M:%S" << QTime(9, 5, 3) << "09:05:03";
+        QTest::newRow("24-hour, no leading zero")
+            << "H:mm:ss" << none << none << "%-H:%M:%S" << QTime(9, 5, 3) << "9:05:03";
+        QTest::newRow("English (United States), afternoon")
+            << "h:mm:ss tt"
+            << "AM"
+            << "PM"
+            << "%-I:%M:%S %p" << QTime(13, 5, 3) << "1:05:03 PM";
+        QTest::newRow("English (United States), midnight")
+            << "h:mm:ss tt"
+            << "AM"
+            << "PM"
+            << "%-I:%M:%S %p" << QTime(0, 5, 3) << "12:05:03 AM";
+        QTest::newRow("12-hour, zeros, noon") << "hh:mm:ss tt"
+                                              << "AM"
+                                              << "PM"
+                                              << "%I:%M:%S %p" << QTime(12, 0, 0) << "12:00:00 PM";
+        QTest::newRow("designator first") << "tt h:mm:ss"
+                                          << "上午"
+                                          << "下午"
+                                          << "%p %-I:%M:%S" << QTime(21, 5, 3) << "下午 9:05:03";
+        QTest::newRow("one-letter designator") << "h:mm:ss t"
+                                               << "AM"
+                                               << "PM"
+                                               << "%-I:%M:%S %p" << QTime(9, 5, 3) << "9:05:03 A";
+        QTest::newRow("unpadded minutes and seconds")
+            << "H:m:s" << none << none << "%-H:%-M:%-S" << QTime(9, 5, 3) << "9:5:3";
+        QTest::newRow("three letters are two")
+            << "HHH:mmm" << none << none << "%H:%M" << QTime(9, 5, 3) << "09:05";
+        QTest::newRow("quoted text") << "HH' h 'mm' min'" << none << none << "%H h %M min" << QTime(9, 5, 3)
+                                     << "09 h 05 min";
+        QTest::newRow("quoted letters and a quote")
+            << "'l''heure : 'HH'h'mm" << none << none << "l'heure : %Hh%M" << QTime(9, 5, 3)
+            << "l'heure : 09h05";
+        QTest::newRow("percent sign") << "HH%mm" << none << none << "%H%%%M" << QTime(9, 5, 3) << "09%05";
+        QTest::newRow("no format: 24-hour fallback") << ""
+                                                     << "AM"
+                                                     << "PM"
+                                                     << "" << QTime(13, 5, 3) << "13:05:03";
+    }
+
+    void translatesWindowsPicture()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, am);
+        QFETCH(QString, pm);
+        QFETCH(QString, pattern);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+
+        QCOMPARE(strftimeFromWindowsPicture(picture), pattern);
+        QCOMPARE(TimeFormat::fromWindowsPicture(picture, am, pm).format(time), expected);
+    }
 };
 
 REGISTER_TEST(TimeFormatTest);
