@@ -38,7 +38,7 @@ from board import BANNER, Board  # noqa: E402
 from board_screen import wait_for_board, write_picture  # noqa: E402
 from chooser_display import LEARNERS  # noqa: E402
 from journal_match import Span, expect_same_journal, linux_play, read_journal  # noqa: E402
-from pixels import TestFailure  # noqa: E402
+from pixels import TestFailure, hexcolour  # noqa: E402
 from play import game_journal, play_game  # noqa: E402
 from shortcut import find_shortcut, read_shortcut  # noqa: E402
 from verdict_clock import VerdictClock  # noqa: E402
@@ -88,15 +88,15 @@ class Installed:
         folder = self.prefix.unix_path(shortcut.folder) if shortcut.folder else self.prefix.folder
         session.start([shortcut.target, *shortcut.argv(), *extra], folder)
 
-    def wait_for_screen(self, session, name, shows, title):
+    def wait_for_screen(self, session, name, shows, title, what):
         """Until the screen shows(shot) and one window titled `title` covers the screen; shows' result.
         Wine's first start of a program in the prefix may take long on a busy machine."""
         def seen(shot):
             if session.program.poll() is not None:
-                raise TestFailure(f"{title}: the program ended" + session.program_status())
+                raise TestFailure(f"{what}: the program ended" + session.program_status())
             return shows(shot)
 
-        result = session.wait_for(name, seen, START_WITHIN, title)
+        result = session.wait_for(name, seen, START_WITHIN, what)
         windows = session.windows(title)
         if [session.geometry(w) for w in windows] != [(0, 0, WIDTH, HEIGHT)]:
             raise TestFailure(f"the windows titled {title!r} are {[session.geometry(w) for w in windows]}, "
@@ -126,7 +126,8 @@ def test_game(installed, linux_classer):
         ticks = VerdictClock(session, board)
         span = Span()
         installed.start(board.title, session)
-        installed.wait_for_screen(session, "start", lambda shot: shot.at(1, 1) == BANNER, board.title)
+        installed.wait_for_screen(session, "start", lambda shot: shot.at(1, 1) == BANNER, board.title,
+                                  "the game's banner")
         play_game(session, board, ticks)
         journal = read_journal(classer, game_journal(ticks))
         span.end()
@@ -172,7 +173,8 @@ def test_chooser(installed):
             return shot.at(WIDTH // 2, 2) == BANNER and shot.region(colour, 0, 0, WIDTH, HEIGHT)
 
         installed.start(board.title, session)
-        box = installed.wait_for_screen(session, "chooser", chooser, "Qui joue ?")
+        box = installed.wait_for_screen(session, "chooser", chooser, "Qui joue ?",
+                                        f"the chooser with {name}'s pictogram ({hexcolour(colour)})")
         session.click((box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
         session.wait_until(lambda: session.windows(board.title), START_WITHIN, "the game after the choice",
                            program_runs=True)
@@ -233,7 +235,8 @@ def test_suivi(installed):
         if (len(archived) != JOURNALS or any(row["Vérifications correctes"] != "1" for row in archived)
                 or [(row["Fichier"], row["Terminée par FIN"]) for row in played] != [("kolVUS-profil-1.txt", "oui")]):
             raise TestFailure(f"the CSV's sessions of {LEARNERS[LEARNER][0]} are not the {JOURNALS} archived "
-                              f"journals of one correct check each and the game played: {rows[:3]}…")
+                              f"journals of one correct check each and the game played (the chooser's case "
+                              f"archives and plays them): {rows[:3]}…")
 
     return play
 
