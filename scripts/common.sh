@@ -19,6 +19,11 @@ if [ "$DEBIAN_CODENAME" != bookworm ]; then
   # import, the encoder for heif-enc, with which the tests make their HEIC photos.
   PACKAGES+=(libheif-plugin-libde265 libheif-plugin-x265)
 fi
+# What scripts/test-windows adds to play the Windows build under Wine: Debian 12's wine64 runs 64-bit programs
+# only (the installer is one too); Wine's X driver and its fonts, which it only recommends; the MinGW compiler
+# and NSIS for the tests' own tiny program and its installer.
+WINE_TEST_PACKAGES=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxfixes3
+  libxinerama1 gcc-mingw-w64-x86-64-posix nsis)
 # Written in tests/display by Python as it imports the tests' helpers: never left in the tree.
 export PYTHONDONTWRITEBYTECODE=1
 

@@ -46,6 +46,12 @@ def test_layout(session, board, workdir, program):
 def test_game(session, board, workdir, program):
     ticks = VerdictClock(session, board)
     start_game(session, board, program, workdir)
+    play_game(session, board, ticks)
+    expect_profile(workdir, game_journal(ticks))
+
+
+def play_game(session, board, ticks):
+    """The game once its window shows, up to its end after FIN."""
     ranks = wait_for_board(session, board, "dealt")
     n = board.objects
     copies = Copies(session, board, ranks)
@@ -72,9 +78,12 @@ def test_game(session, board, workdir, program):
 
     ticks.check(board.leave_button, "neutral", "leave")
     session.expect_exit(10)
-    expect_profile(workdir, ["Début", *ticks.lines("check-wrong", "    incorrect"), "Vérification : ", "    correct",
-                             "Nouvelle partie", "Aide", "Vérification finale automatique", "Vérification : ",
-                             "    vide", "Fin"])
+
+
+def game_journal(ticks):
+    """The journal's texts of play_game, with the checks its clock pressed."""
+    return ["Début", *ticks.lines("check-wrong", "    incorrect"), "Vérification : ", "    correct", "Nouvelle partie",
+            "Aide", "Vérification finale automatique", "Vérification : ", "    vide", "Fin"]
 
 
 TASKBAR = (0xFF, 0x00, 0xFF)  # magenta: no colour of the board
