@@ -166,6 +166,11 @@ def test_chooser(installed):
         folder = os.path.join(classer, f"eleve-{LEARNER + 1}")
         profiles = os.path.join(folder, "personnalisation", "profil")
         write_journals(profiles, JOURNALS)
+        # Wine makes no directory junction (ERROR_NOT_SUPPORTED), which the launcher makes on Windows for the
+        # learner's pictures: a link made from outside, which Wine follows, stands in for it.
+        os.makedirs(os.path.join(classer, "images"), exist_ok=True)  # the game's case may have made it
+        write_picture(os.path.join(classer, "images", "p.bmp"))
+        os.symlink(os.path.join("..", "images"), os.path.join(folder, "images"))
         before = journals_facts(profiles)
         name, _, colour = LEARNERS[LEARNER]
 
