@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include "platform/windows_files.h"
+
 #include <qt_windows.h>
 #endif
 
@@ -37,9 +39,9 @@ std::optional<FileError> syncToDisk(const QString &path)
         return std::nullopt;
     }
     // Windows syncs a file only through a handle open for writing.
-    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_WRITE,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-        nullptr);
+    const HANDLE handle
+        = ::CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return windowsError(::GetLastError());
     }

@@ -9,6 +9,8 @@
 #include <cerrno>
 
 #if defined(Q_OS_WIN)
+#include "platform/windows_files.h"
+
 #include <qt_windows.h>
 #include <winioctl.h>
 
@@ -17,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-const wchar_t *wide(const QString &path)
-{
-    return reinterpret_cast<const wchar_t *>(path.utf16());
-}
 
 // The mount point form of the system's reparse data, which the user-mode headers leave out.
 struct MountPointData
